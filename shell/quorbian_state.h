@@ -9,7 +9,20 @@
 
 #include "shell/session.h"
 
+class shell_streams;
+
 struct quorbian_state : session {
+  int interrupt_pending = 0;            // Ctrl-C seen; the prompt loop acts on it after the command
+  shell_streams* streams = nullptr;     // the shell's screen and streams (null when a test has none)
+  /// Set by the shell: takes a Ctrl-C that arrived since the last look
+  /// (sets interrupt_pending and prints the notice).
+  void (*interrupt_check)(quorbian_state&) = nullptr;
+
+  /// For long computations, at safe points: true when a Ctrl-C is pending.
+  bool check_interrupt() {
+    if (interrupt_check) interrupt_check(*this);
+    return interrupt_pending != 0;
+  }
 };
 
 /// A command handler: gets the rest of the command line, starting at the
