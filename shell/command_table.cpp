@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
 
@@ -76,7 +77,7 @@ void run_prompt_loop(quorbian_state& st) {
   for (;;) {
     cmd_print(st, "Select command -  ");
     line.clear();
-    // (The row condition of the worksheet is emptied here once it exists.)
+    clear_row_condition(st);
     read_line(st, line);
     dispatch_command(st, line);
     if (st.streams) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/interrupt.h"
+#include "expr/session_routines.h"
 #include "shell/command_table.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
@@ -45,10 +46,11 @@ void take_interrupt_for(quorbian_state& st) {
 
 void connect_subsystems(quorbian_state& st) {
   st.interrupt_check = take_interrupt_for;
-  // Later subsystems connect here: the expression evaluator's error reports
-  // to report_error, the containers' failure messages to cmd_print, the
-  // mathematical error hook to report_error(11, name), and the creation of
-  // the worksheet's column headers and the 40 variables.
+  // The evaluator's errors to report_error, the maths error hook to
+  // report_error(11, name).
+  route_expression_errors(st);
+  // Later subsystems connect here (the containers' failure messages to
+  // cmd_print, ...). The worksheet and its variables are made with `st`.
 }
 
 int run_quorbian(int argc, const char* const* argv) {
