@@ -62,6 +62,8 @@ const fg_device fg_device_table[] = {
     {nullptr, nullptr, nullptr},
 };
 
+const fg_device& fg_ram = fg_device_table[0];
+
 const fg_mode_size fg_mode_table[] = {
     {"CGAHIRES", 640, 200},      {"CGAMEDRES", 320, 200},     {"EGAECD", 640, 350},
     {"EGACOLOR", 640, 350},      {"EGALOWRES", 320, 200},     {"EVGAHIRES", 800, 600},

@@ -19,7 +19,7 @@ TEST(Display, BeforeAndAfterADeviceEverythingDoesNothing) {
   EXPECT_EQ(0, fg_read_dot(d, 0, 0));
   EXPECT_EQ(nullptr, fg_save(d, {0, 0, 10, 10}));
 
-  ASSERT_TRUE(fg_init(d, *fg_find_device("RAM")));
+  ASSERT_TRUE(fg_init(d, fg_ram));
   fg_fill_box(d, 1, FG_MODE_SET, d.display_box);
   fg_term(d);
   fg_term(d);
@@ -29,7 +29,7 @@ TEST(Display, BeforeAndAfterADeviceEverythingDoesNothing) {
   fg_draw_dot(d, 1, FG_MODE_SET, 5, 5);
   EXPECT_EQ(0, fg_read_dot(d, 5, 5));
 
-  ASSERT_TRUE(fg_init(d, *fg_find_device("RAM")));  // a fresh, cleared bitmap
+  ASSERT_TRUE(fg_init(d, fg_ram));  // a fresh, cleared bitmap
   EXPECT_EQ(0, count_dots(d, d.display_box));
 }
 
@@ -39,6 +39,7 @@ TEST(Display, DeviceNamesAnyCase) {
     ASSERT_NE(nullptr, dev) << name;
     EXPECT_EQ(fg_ram_init, dev->init);
   }
+  EXPECT_EQ(&fg_ram, fg_find_device("ram"));
   for (const char* name : {"", "RA", "RAMX", "HERC"}) EXPECT_EQ(nullptr, fg_find_device(name)) << name;
 }
 

@@ -4,13 +4,14 @@
 #include <benchmark/benchmark.h>
 
 #include "gfx/device.h"
+#include "gfx/ram_device.h"
 #include "gfx/marks.h"
 
 namespace {
 
 struct ram {
   fg_display d;
-  ram() { fg_init(d, *fg_find_device("RAM")); }
+  ram() { fg_init(d, fg_ram); }
 };
 
 void BM_FillWholeScreen(benchmark::State& state) {

@@ -9,6 +9,7 @@
 
 #include "gfx/bitmap_file.h"
 #include "gfx/device.h"
+#include "gfx/ram_device.h"
 #include "gfx/font.h"
 #include "gfx/framebuffer.h"
 #include "gfx/marks.h"
@@ -118,7 +119,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   fg_display d;
-  if (!fg_init(d, *fg_find_device("RAM"))) {
+  if (!fg_init(d, fg_ram)) {
     std::fprintf(stderr, "gfx_sheet: RAM display failed\n");
     return 1;
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gfx/device.h"
+#include "gfx/ram_device.h"
 
 inline std::string picture(const fg_display& d, const fg_box& box) {
   std::string s;
@@ -33,6 +34,6 @@ inline long count_dots(const fg_display& d, const fg_box& box) {
 }
 
 struct ram_display : fg_display {
-  ram_display() { EXPECT_TRUE(fg_init(*this, *fg_find_device("RAM"))); }
+  ram_display() { EXPECT_TRUE(fg_init(*this, fg_ram)); }
   fg_color ink() const { return drawing_color; }
 };
