@@ -40,7 +40,7 @@ expect_row() {  # session row text
 }
 start() {  # session width height
   tmux_ new-session -d -s "$1" -x "$2" -y "$3" \
-    "cd '$work' && '$program'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*icanon'; sleep 60"
+    "cd '$work' && sh -c 'echo \$\$ > $1.pid; exec \"\$0\"' '$program'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*icanon'; sleep 60"
 }
 
 # --- a full session
@@ -65,18 +65,36 @@ sleep 0.3
 expect_row main 23 "| Select command -  bogus"
 tmux_ send-keys -t main Escape "abc def" C-Left X Enter
 wait_for main "Error: unknown command abc Xdef"
+# Ctrl-C at the prompt: the notice, then the prompt again with the typing kept.
+tmux_ send-keys -t main Escape ab C-c
+wait_for main "Control-C pressed - will complete current command before pausing"
+tmux_ send-keys -t main c
+wait_for main "Select command -  abc"
+tmux_ send-keys -t main C-u
+# System hands the terminal over and takes it back after a key.
+tmux_ send-keys -t main "System echo from-the-shell" Enter
+wait_for main "Press any key to return to QUORBIAN"
+wait_for main "from-the-shell"
+tmux_ send-keys -t main x
+wait_for main "Completed  echo from-the-shell"
+expect_row main 19 "}================================< QUORBIAN >======="
+# Shrinking the terminal shows a message; growing it brings the screen back.
+tmux_ resize-window -t main -x 60 -y 20
+wait_for main "Please enlarge it"
+tmux_ resize-window -t main -x 80 -y 25
+wait_for main "< QUORBIAN >"
+expect_row main 21 "| Completed  echo from-the-shell"
 tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
 wait_for main "EXIT=1"
 wait_for main "icanon"
-screen main | grep -q "QUORBIAN" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
+screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
 
 # --- a fatal signal gives the terminal back
 start killed 80 25
 wait_for killed "Please read QUORBIAN.DOC"
-pid=$(tmux_ list-panes -t killed -F '#{pane_pid}')
-pkill -TERM -P "$pid" -x quorbian 2>/dev/null || kill -TERM $(pgrep -P "$pid")
+kill -TERM "$(cat "$work/killed.pid")"
 wait_for killed "EXIT=143"
 wait_for killed "icanon"
 
