@@ -87,7 +87,7 @@ expect_row main 21 "| Completed  echo from-the-shell"
 tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
-wait_for main "EXIT=1"
+wait_for main "EXIT=0"
 wait_for main "icanon"
 screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
 
