@@ -31,8 +31,10 @@ constexpr size_t max_columns = 100;
 constexpr size_t max_rows = 2000;
 constexpr size_t max_row_titles = 100;   // rows from the 101st on have no title
 constexpr size_t title_limit = 80;       // every text value is cut at this length
-/// The longest logical line, continuations joined, not counting its line end.
-constexpr size_t logical_line_limit = 998;
+/// The longest logical line, continuations joined, not counting its line end:
+/// room for a data row of max_columns values of any size in "%f" form and a
+/// row title, so that every file the writer makes reads back.
+constexpr size_t logical_line_limit = 4998;
 
 /// The letter of PARMS. ORDER CHART
 enum chart_type { CHART_BAR = 0, CHART_SCATTER = 1, CHART_LINE = 2 };

@@ -55,8 +55,9 @@ TEST(GraphFileRead, FatalMessages) {
     std::string text;
     const char* message;
   } cases[] = {
-      {std::string(999, '1') + "\n", "Data line too long"},
-      {"TITLE:" + std::string(400, 'a') + "\\\n" + std::string(600, 'b') + "\n", "Data line too long"},
+      {std::string(logical_line_limit + 1, '1') + "\n", "Data line too long"},
+      {"TITLE:" + std::string(3000, 'a') + "\\ dropped\n" + std::string(2000, 'b') + "\n",
+       "Data line too long"},
       {"PARMS:s\n", "Unknown PARMS switch"},
       {"PARMS:\n", "Unknown PARMS switch"},
       {"PARMS\n", "Unknown PARMS switch"},
@@ -111,9 +112,12 @@ TEST(GraphFileRead, FatalMessages) {
 }
 
 TEST(GraphFileRead, LimitsThatStillFit) {
-  graph_tables t = read_ok(std::string(998, ' ') + "\n");   // blank: skipped
-  t = read_ok("TITLEG:\nTITLEG:a\n" + std::string(998, '0') + "\n");
+  graph_tables t = read_ok(std::string(logical_line_limit + 100, ' ') + "\n");   // blank: skipped
+  t = read_ok("TITLEG:\nTITLEG:a\n" + std::string(logical_line_limit, '0') + "\n");
   EXPECT_EQ(t.rows.size(), 1u);
+  // Only the logical line counts: what follows a backslash is dropped.
+  t = read_ok("TITLE:a\\" + std::string(2 * logical_line_limit, 'x') + "\nb\n");
+  EXPECT_EQ(t.title[0], "ab");
   t = read_ok("TITLEG:\n" + repeat("TITLEG:c\n", 100) + repeat(repeat("1,", 99) + "1\n", 2000));
   EXPECT_EQ(t.column_count(), 100u);
   EXPECT_EQ(t.row_count(), 2000u);

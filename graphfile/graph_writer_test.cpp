@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -149,6 +150,18 @@ TEST(GraphFileWrite, ExamplesReadBackToTheSameTables) {
     EXPECT_EQ(again, back);
   }
   EXPECT_GE(files, 8);
+}
+
+/// The widest data line the writer can make still reads back.
+TEST(GraphFileWrite, WidestRowReadsBack) {
+  graph_tables t;
+  t.column_title.assign(max_columns, std::string(title_limit, 'c'));
+  t.rows.assign(2, std::vector<float>(max_columns, -FLT_MAX));
+  t.row_title = {std::string(title_limit, 'r'), ""};
+  graph_tables back;
+  std::string message;
+  ASSERT_TRUE(read_graph_text(graph_file_text(t), back, message)) << message;
+  EXPECT_EQ(back, t);
 }
 
 TEST(GraphFileWrite, WriteErrorIsReported) {
