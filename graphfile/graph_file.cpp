@@ -7,7 +7,9 @@
 #include <iterator>
 #include <new>
 
+#include "expr/express.h"
 #include "graphfile/graph_format.h"
+#include "stats/checked_math.h"
 
 const char chart_letter[3] = {'V', 'S', 'L'};
 const char* const layout_name[5] = {"GRC", "GCR", "GR", "GC", "XY"};
@@ -104,6 +106,46 @@ bool find_key(std::string_view word, key_entry& key) {
   return false;
 }
 
+/// The evaluator's error routine and maths hook while a file is read: the
+/// first error reported for an item becomes the reader's fatal message, as
+/// in the graph program every evaluator error is fatal. Installed for the
+/// lifetime of the object; the routines before it are put back afterwards.
+class item_errors : public expr_error_routine {
+ public:
+  item_errors()
+      : previous_routine_(set_expr_error_routine(this)),
+        previous_hook_(set_math_error_hook({&math_hook, this})) {}
+  ~item_errors() override {
+    set_expr_error_routine(previous_routine_);
+    set_math_error_hook(previous_hook_);
+  }
+  item_errors(const item_errors&) = delete;
+  item_errors& operator=(const item_errors&) = delete;
+
+  void report(int code, std::string_view detail) override {
+    if (!first_) message_ = std::string("Problem with maths/parser: ") + expr_message(code) + " " + std::string(detail);
+    first_ = true;
+    set_ = true;
+  }
+  void clear_state() override { set_ = false; }
+  bool state_set() const override { return set_; }
+
+  /// True when an error has been reported; `message` is the fatal message.
+  bool failed() const { return first_; }
+  const std::string& message() const { return message_; }
+
+ private:
+  static void math_hook(void* self, const char* function) {
+    static_cast<item_errors*>(self)->report(EXPR_MATH, function);
+  }
+
+  expr_error_routine* previous_routine_;
+  math_error_handler previous_hook_;
+  bool set_ = false;
+  bool first_ = false;
+  std::string message_;
+};
+
 /// Splits the text into physical lines, without their line ends.
 class line_source {
  public:
@@ -150,6 +192,8 @@ class graph_reader {
   bool layout_set_ = false;
   int titles_ = 0;             // TITLE lines with text so far
   bool heading_seen_ = false;  // the first TITLEG has been read
+  item_errors errors_;         // installed while the file is read
+  expression expression_;      // serves every computed item of the file
 };
 
 /// Reads the next logical line into line_: blank physical lines skipped,
@@ -380,8 +424,12 @@ bool graph_reader::data_item(std::string_view item, float& value) {
   }
   double result;
   if (expression_mode_) {
-    // TODO: computed items through express
-    return fail(std::string(s) + "  - Syntax error");
+    std::string text(s);   // compile upper-cases it in place
+    bool compiled = expression_.compile(text);
+    if (errors_.failed()) return fail(errors_.message());
+    if (!compiled) return fail(text + "  - Syntax error");
+    result = expression_.evaluate();
+    if (errors_.failed()) return fail(errors_.message());
   } else {
     float a, b;
     size_t n = scan_real(s, a);

@@ -1,5 +1,8 @@
 #include "graphfile/graph_file.h"
 
+#include "expr/express.h"
+#include "stats/checked_math.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +167,67 @@ TEST(GraphFileRead, DataItems) {
   EXPECT_EQ(row_text(t, 7), "?,?,?");
   EXPECT_EQ(t.row_title[7], "only a title");
   EXPECT_EQ(t.row_title[0], "");
+}
+
+TEST(GraphFileRead, ComputedItems) {
+  graph_tables t = read_ok(two_columns +
+                           "2 * 3,4\n"        // before PARSE: plain items
+                           "PARSE\n"
+                           "sin 0 + 2, 10 POW 2\n"
+                           "(1+2)*3,-7 MOD 3:computed\n"
+                           "omit,\n"
+                           "1.23456789, 1 | LN -1\n");
+  ASSERT_EQ(t.rows.size(), 5u);
+  EXPECT_EQ(row_text(t, 0), "6,4");
+  EXPECT_EQ(row_text(t, 1), "2,100");
+  EXPECT_EQ(row_text(t, 2), "9,2");
+  EXPECT_EQ(t.row_title[2], "computed");
+  EXPECT_EQ(row_text(t, 3), "O,?");
+  EXPECT_EQ(t.rows[4][0], 1.23457f);   // literals keep six significant digits
+  EXPECT_EQ(t.rows[4][1], 1.0f);
+}
+
+TEST(GraphFileRead, ComputedItemErrors) {
+  struct {
+    std::string items;
+    const char* message;
+  } cases[] = {
+      {"2 POW 2", "2 POW 2  - Syntax error"},   // no PARSE line
+      {"PARSE\n3 +", "Problem with maths/parser: syntax error "},
+      {"PARSE\n2 3", "Problem with maths/parser: syntax error 3"},
+      {"PARSE\n1, abc", "Problem with maths/parser: syntax error ABC"},
+      {"PARSE\n(1 + 2", "Problem with maths/parser: missing ) "},
+      {"PARSE\nLN 0", "Problem with maths/parser: mathematical error in log"},
+      {"PARSE\n1,ARCSIN 2", "Problem with maths/parser: mathematical error in asin"},
+      {"PARSE\n" + std::string(300, '(') + "1" + std::string(300, ')'),
+       "Problem with maths/parser: ran out of stack memory "},
+      {"PARSE\n1/0", "1/0  - Number out of range"},
+      {"PARSE\n10 POW 39", "10 POW 39  - Number out of range"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(read_error(two_columns + c.items + "\n"), c.message) << c.items;
+}
+
+TEST(GraphFileRead, EvaluatorRoutinesArePutBack) {
+  struct counting : expr_error_routine {
+    int reports = 0;
+    void report(int, std::string_view) override { ++reports; }
+    void clear_state() override {}
+    bool state_set() const override { return false; }
+  } mine;
+  static int math_reports;
+  math_reports = 0;
+  expr_error_routine* before = set_expr_error_routine(&mine);
+  math_error_handler hook_before = set_math_error_hook({[](void*, const char*) { ++math_reports; }, nullptr});
+  EXPECT_EQ(read_error(two_columns + "PARSE\nLN 0\n"), "Problem with maths/parser: mathematical error in log");
+  EXPECT_EQ(read_error(two_columns + "PARSE\n3 +\n"), "Problem with maths/parser: syntax error ");
+  EXPECT_EQ(mine.reports, 0);
+  EXPECT_EQ(math_reports, 0);
+  expr_report(EXPR_SYNTAX, "x");
+  report_math_error("log");
+  EXPECT_EQ(mine.reports, 1);
+  EXPECT_EQ(math_reports, 1);
+  set_math_error_hook(hook_before);
+  EXPECT_EQ(set_expr_error_routine(before), &mine);
 }
 
 TEST(GraphFileRead, RowTitlesOnlyForTheFirstHundredRows) {
