@@ -8,10 +8,10 @@
 
 /// The maths error hook: gets the context it was installed with and the name
 /// of the failing function.
-using math_error_hook = void (*)(void* context, const char* function);
+using math_hook_function = void (*)(void* context, const char* function);
 
 struct math_error_handler {
-  math_error_hook hook = nullptr;  // nullptr: the default hook
+  math_hook_function hook = nullptr;  // nullptr: the default hook
   void* context = nullptr;
 };
 
