@@ -12,7 +12,20 @@
 #include "sheet/data_sheet.h"
 #include "expr/sheet_expression.h"
 
+class shell_streams;
+
 struct quorbian_state : session {
+  int interrupt_pending = 0;            // Ctrl-C seen; the prompt loop acts on it after the command
+  shell_streams* streams = nullptr;     // the shell's screen and streams (null when a test has none)
+  /// Set by the shell: takes a Ctrl-C that arrived since the last look
+  /// (sets interrupt_pending and prints the notice).
+  void (*interrupt_check)(quorbian_state&) = nullptr;
+
+  /// For long computations, at safe points: true when a Ctrl-C is pending.
+  bool check_interrupt() {
+    if (interrupt_check) interrupt_check(*this);
+    return interrupt_pending != 0;
+  }
   data_sheet sheet;        // the worksheet and the 40 variables
   int result_counter = 0;  // next VV slot record_result fills (0..20)
   macro_dlist macro_list{true};  // macro definitions, in order of definition

@@ -1,0 +1,177 @@
+#include "gfx/device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "gfx/framebuffer.h"
+#include "gfx/ram_device.h"
+#include "gfx/test_picture.h"
+
+TEST(Display, BeforeAndAfterADeviceEverythingDoesNothing) {
+  fg_display d;
+  EXPECT_FALSE(fg_started(d));
+  fg_term(d);  // the fatal path calls it before any device starts
+  fg_draw_dot(d, 1, FG_MODE_SET, 0, 0);
+  fg_fill_box(d, 1, FG_MODE_SET, {0, 0, 10, 10});
+  fg_draw_text(d, 1, FG_MODE_SET, 0, 0, 0, "text", {0, 0, 100, 100});
+  EXPECT_EQ(0, fg_read_dot(d, 0, 0));
+  EXPECT_EQ(nullptr, fg_save(d, {0, 0, 10, 10}));
+
+  ASSERT_TRUE(fg_init(d, fg_ram));
+  fg_fill_box(d, 1, FG_MODE_SET, d.display_box);
+  fg_term(d);
+  fg_term(d);
+  EXPECT_FALSE(fg_started(d));
+  EXPECT_EQ(nullptr, fg_display_bitmap(d));  // the bitmap is released
+  EXPECT_TRUE(d.display_box.empty());
+  fg_draw_dot(d, 1, FG_MODE_SET, 5, 5);
+  EXPECT_EQ(0, fg_read_dot(d, 5, 5));
+
+  ASSERT_TRUE(fg_init(d, fg_ram));  // a fresh, cleared bitmap
+  EXPECT_EQ(0, count_dots(d, d.display_box));
+}
+
+TEST(Display, DeviceNamesAnyCase) {
+  for (const char* name : {"RAM", "ram", "FG_RAM", "Fg_Ram"}) {
+    const fg_device* dev = fg_find_device(name);
+    ASSERT_NE(nullptr, dev) << name;
+    EXPECT_EQ(fg_ram_init, dev->init);
+  }
+  EXPECT_EQ(&fg_ram, fg_find_device("ram"));
+  for (const char* name : {"", "RA", "RAMX", "HERC"}) EXPECT_EQ(nullptr, fg_find_device(name)) << name;
+}
+
+TEST(Display, EveryModeOfTheHelpTextHasASize) {
+  const char* names[] = {"CGAHIRES", "CGAMEDRES", "EGAECD", "EGACOLOR", "EGALOWRES", "EVGAHIRES",
+                         "HERC", "ORCHIDPROHIRES", "PARADISEHIRES", "TRIDENTHIRES", "VGA11", "VGA12",
+                         "VGA13", "VEGAVGAHIRES", "VESA0", "VESA1", "VESA2", "VESA3", "VESA5",
+                         "VESA7", "VESA6A", "TOSHIBA", "DFIHIRES"};
+  for (const char* name : names) {
+    const fg_mode_size* m = fg_find_mode(name);
+    ASSERT_NE(nullptr, m) << name;
+    EXPECT_GE(m->width, 320) << name;
+    EXPECT_GE(m->height, 200) << name;
+  }
+  const fg_mode_size* herc = fg_find_mode("herc");
+  ASSERT_NE(nullptr, herc);
+  EXPECT_EQ(720, herc->width);
+  EXPECT_EQ(348, herc->height);
+  EXPECT_EQ(nullptr, fg_find_mode("VGA"));
+}
+
+TEST(RamDevice, StartsWithItsBoxColoursAndFont) {
+  ram_display d;
+  EXPECT_TRUE(fg_started(d));
+  EXPECT_EQ((fg_box{0, 0, MY_XMAX, MY_YMAX}), d.display_box);
+  EXPECT_EQ(719, MY_XMAX);
+  EXPECT_EQ(347, MY_YMAX);
+  EXPECT_EQ(2, d.color_count);
+  EXPECT_EQ(0, d.background);
+  EXPECT_EQ(1, d.drawing_color);
+  EXPECT_EQ(730, d.aspect_x);
+  EXPECT_EQ(875, d.aspect_y);
+  EXPECT_EQ(8, d.char_width);
+  EXPECT_EQ(14, d.char_height);
+  // Read dot, draw dot and terminate are the device's; the rest the kit's.
+  EXPECT_EQ(fg_generic_ops.draw_line, d.ops.draw_line);
+  EXPECT_EQ(fg_generic_ops.flood_fill, d.ops.flood_fill);
+  EXPECT_EQ(fg_generic_ops.save, d.ops.save);
+  EXPECT_NE(fg_null_ops.draw_dot, d.ops.draw_dot);
+}
+
+TEST(RamDevice, DrawDotByColourAndMode) {
+  struct {
+    bool before;
+    fg_color color;
+    int mode;
+    bool after;
+  } cases[] = {
+      {false, 1, FG_MODE_SET, true},  {true, 1, FG_MODE_SET, true},   // drawing colour sets
+      {true, 0, FG_MODE_SET, false},  {false, 0, FG_MODE_SET, false}, // background clears
+      {false, 1, FG_MODE_XOR, true},  {true, 1, FG_MODE_XOR, false},  // exclusive-or inverts
+      {true, 0, FG_MODE_XOR, true},   {false, 0, FG_MODE_XOR, false}, // background: no change
+      {true, 2, FG_MODE_SET, true},   {false, 7, FG_MODE_SET, false}, // other colours leave it
+      {true, 1, 1, true},             {false, 1, 2, false},           // so do other modes
+  };
+  ram_display d;
+  for (auto& c : cases) {
+    fg_draw_dot(d, c.before ? 1 : 0, FG_MODE_SET, 30, 40);
+    fg_draw_dot(d, c.color, c.mode, 30, 40);
+    EXPECT_EQ(c.after ? 1 : 0, fg_read_dot(d, 30, 40))
+        << "before " << c.before << " colour " << c.color << " mode " << c.mode;
+  }
+}
+
+TEST(RamDevice, BitOfAPixel) {
+  ram_display d;
+  fg_draw_dot(d, 1, FG_MODE_SET, 9, 2);      // bit 1 of byte 1 of row 2, rows from the bottom
+  fg_draw_dot(d, 1, FG_MODE_SET, 719, 347);  // bit 7 of the last byte of the top row
+  const fg_bitmap* b = fg_display_bitmap(d);
+  ASSERT_NE(nullptr, b);
+  EXPECT_EQ(90, b->row_bytes());
+  EXPECT_EQ(0x02, b->row(2)[1]);
+  EXPECT_EQ(0x80, b->row(347)[89]);
+  EXPECT_EQ(0, b->row(2)[0]);
+  EXPECT_EQ(2, count_dots(d, d.display_box));
+}
+
+TEST(RamDevice, DotsOutsideTheBitmapAreNeverWritten) {
+  ram_display d;
+  const int outside[][2] = {{-1, 0}, {720, 0}, {0, -1}, {0, 348}, {720, 348}, {-100000, 5}, {5, 1 << 30}};
+  for (auto& p : outside) {
+    fg_draw_dot(d, 1, FG_MODE_SET, p[0], p[1]);
+    d.ops.draw_dot(d, 1, FG_MODE_SET, p[0], p[1]);  // the device's own check, without the kit's
+    d.ops.draw_dot(d, 1, FG_MODE_XOR, p[0], p[1]);
+    EXPECT_EQ(0, d.ops.read_dot(d, p[0], p[1]));
+    EXPECT_EQ(0, fg_read_dot(d, p[0], p[1]));
+  }
+  EXPECT_EQ(0, count_dots(d, d.display_box));
+}
+
+// A device of its own size that does its own filled boxes.
+namespace {
+int fast_fills = 0;
+void counting_fill(fg_display& d, fg_color c, int mode, const fg_box& b) {
+  ++fast_fills;
+  fg_generic_ops.fill_box(d, c, mode, b);
+}
+bool vga_init(fg_display& d) {
+  const fg_mode_size* m = fg_find_mode("VGA12");
+  if (!fg_framebuffer_start(d, m->width, m->height)) return false;
+  d.ops.fill_box = counting_fill;
+  return true;
+}
+bool huge_init(fg_display& d) { return fg_framebuffer_start(d, 40000, 40000); }
+}  // namespace
+
+TEST(FramebufferDevice, AnotherSizeKeepsItsOwnOperationsAndClipsToItsBox) {
+  const fg_device vga = {"TESTVGA", "640 x 480 for the test", vga_init};
+  fg_display d;
+  ASSERT_TRUE(fg_init(d, vga));
+  EXPECT_EQ((fg_box{0, 0, 639, 479}), d.display_box);
+  EXPECT_EQ(counting_fill, d.ops.fill_box);
+  EXPECT_EQ(fg_generic_ops.draw_box, d.ops.draw_box);
+
+  fast_fills = 0;
+  fg_fill_box(d, 1, FG_MODE_SET, {600, 470, 700, 500});  // reaches past the right and top
+  EXPECT_EQ(1, fast_fills);
+  EXPECT_EQ(40 * 10, count_dots(d, d.display_box));
+
+  fg_draw_line(d, 1, FG_MODE_SET, 0, {-50, 100, 2000, 100}, {-9999, -9999, 9999, 9999});
+  EXPECT_EQ(640, count_dots(d, {0, 100, 639, 100}));
+  fg_draw_text(d, 1, FG_MODE_SET, 0, 636, 200, "WW", d.display_box);
+  EXPECT_GT(count_dots(d, {636, 200, 639, 213}), 0);
+}
+
+TEST(FramebufferDevice, AFailedStartLeavesTheDoNothingDisplay) {
+  const fg_device huge = {"HUGE", "too large", huge_init};
+  fg_display d;
+  EXPECT_FALSE(fg_init(d, huge));
+  EXPECT_FALSE(fg_started(d));
+  EXPECT_EQ(nullptr, d.state);
+  EXPECT_EQ(fg_null_ops.draw_line, d.ops.draw_line);
+  fg_draw_line(d, 1, FG_MODE_SET, 0, {0, 0, 10, 10}, {0, 0, 10, 10});
+  fg_term(d);
+}

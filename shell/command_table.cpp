@@ -1,0 +1,92 @@
+#include "shell/command_table.h"
+
+#include <cctype>
+#include <string>
+
+#include "expr/row_condition.h"
+#include "shell/shell_commands.h"
+#include "shell/streams.h"
+
+// One row per command, in the order of the command language: a word runs the
+// first row it is a leading part of, so "K" must stay Kendall's and "M"
+// Multiple regression. A subsystem that brings a command declares its handler
+// in its own header and puts it in its row below.
+const command_entry command_table[] = {
+    {"Help", help_command},
+    // {"Titles", titles_command},
+    // {"Basics [G] [ranks] col [if cond]", basics_command},
+    // {"Data [save] [filename]", data_command},
+    // {"List [if cond or Variables]", list_command},
+    // {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
+    // {"Wilcoxon [S] [col]", wilcoxon_command},
+    // {"Ttest [paired]", ttest_command},
+    // {"Anova [G or N] [col]", anova_command},
+    // {"Kendall's [col col]", kendall_command},
+    // {"Kolmogorov [G] [col]", kolmogorov_command},
+    // {"Regress [G] [col col [col]]", regress_command},
+    // {"Multiple regression [col [col]]", multiple_command},
+    // {"Component analysis [G]", component_command},
+    // {"Minimise [expression]", minimise_command},
+    // {"Narrow cond", narrow_command},
+    // {"Widen [cond]", widen_command},
+    // {"Arithmetic [expression]", arithmetic_command},
+    // {"New [col or row or next]", new_command},
+    // {"Label [col [name]]", label_command},
+    // {"Format [col or default [width dec]]", format_command},
+    // {"Derive [col [expression]]", derive_command},
+    // {"Delete [col or row or all]", delete_command},
+    {"Echo", echo_command},
+    {"Input [filename or close]", input_command},
+    {"Output [filename or close]", output_command},
+    {"Log [filename or close]", log_command},
+    // {"Edit", edit_command},
+    {"Screen", screen_command},
+    // {"Sort [d[own]] [col]", sort_command},
+    {"Pause", pause_command},
+    {"System [command]", system_command},
+    // {"Limits [cl]", limits_command},
+    // {"Copy [lc,tr,rc,br,new lc,new tr]", copy_command},
+    // {"Macro [list or label expression]", macro_command},
+    {"Quit", quit_command},
+    {"", nullptr},
+};
+
+namespace {
+bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
+}  // namespace
+
+int dispatch_command(quorbian_state& st, std::string_view line) {
+  size_t start = 0;
+  while (start < line.size() && is_space(line[start])) ++start;
+  if (start == line.size()) return 0;
+  for (const command_entry* e = command_table; e->name[0]; ++e) {
+    std::string_view name(e->name);
+    size_t i = start, k = 0;
+    while (i < line.size() && !is_space(line[i]) && k < name.size() && upper(line[i]) == upper(name[k])) ++i, ++k;
+    if (i == line.size() || is_space(line[i])) {
+      e->handler(st, line.substr(i));
+      return 1;
+    }
+  }
+  return report_error(st, ERR_UNKNOWN_COMMAND, line.substr(start));
+}
+
+void run_prompt_loop(quorbian_state& st) {
+  std::string line;
+  for (;;) {
+    cmd_print(st, "Select command -  ");
+    line.clear();
+    clear_row_condition(st);
+    read_line(st, line);
+    dispatch_command(st, line);
+    if (st.streams) {
+      st.streams->check_interrupt();
+      if (st.interrupt_pending) st.streams->interrupt_pause();
+      if (st.error_flag) st.streams->error_step();
+    } else {
+      st.interrupt_pending = 0;
+      st.error_flag = 0;
+    }
+  }
+}

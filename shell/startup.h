@@ -1,0 +1,23 @@
+// QUORBIAN's start-up: the switches, the wiring of the other subsystems'
+// replaceable routines, the console, the screen, the start screen or the
+// command file named on the command line, and the prompt loop.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "shell/quorbian_state.h"
+
+/// Reads the switches (/I, /B, /L with a percentage) from the last argument
+/// to the first. A bad one writes its message to `messages` and gives the
+/// exit status 1; otherwise gives -1, and `command_file` is the first
+/// argument when that is not a switch.
+int read_switches(int argc, const char* const* argv, session& s, std::string& command_file, std::FILE* messages);
+
+/// Connects the replaceable routines of the other subsystems to the shell
+/// (error reports, failure messages, the mathematical error hook) and
+/// creates the worksheet and its variables. Every such wiring goes here.
+void connect_subsystems(quorbian_state& st);
+
+/// The whole program; returns its exit status.
+int run_quorbian(int argc, const char* const* argv);

@@ -1,0 +1,659 @@
+#include "shell/streams.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/interrupt.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int window_width = 75;      // columns 2 to 76
+constexpr int window_left = 2;
+constexpr int scroll_right = 77;      // scrolling moves columns 2 to 77
+constexpr size_t file_line_limit = 239;
+
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool is_shown(char c) { return c >= 0x20 && c <= 0x7E; }
+
+// The size of an open file (0 for pipes and anything that is not a file).
+long file_size(std::FILE* f) {
+  struct stat info;
+  if (fstat(fileno(f), &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+  return long(info.st_size);
+}
+
+bool on_path(const char* program) {
+  const char* path = std::getenv("PATH");
+  while (path && *path) {
+    const char* colon = std::strchr(path, ':');
+    size_t len = colon ? size_t(colon - path) : std::strlen(path);
+    char candidate[4096];
+    int n = std::snprintf(candidate, sizeof candidate, "%.*s/%s", len ? int(len) : 1, len ? path : ".", program);
+    if (n > 0 && size_t(n) < sizeof candidate && access(candidate, X_OK) == 0) return true;
+    path = colon ? colon + 1 : nullptr;
+  }
+  return false;
+}
+
+// The directory of this program's executable, or "" when it cannot be found.
+std::string own_directory() {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n <= 0) return "";
+  std::string path(buffer, size_t(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash);
+}
+
+}  // namespace
+
+std::vector<std::string> split_words(std::string_view text) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && is_blank(text[i])) ++i;
+    size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) ++i;
+    if (i > start) words.emplace_back(text.substr(start, i - start));
+  }
+  return words;
+}
+
+shell_streams::shell_streams(quorbian_state& st, console& con)
+    : st_(st), con_(con), levels_(max_input_depth + 1) {
+  editor_ = std::make_unique<line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
+  end_routine = [this](int status) {
+    if (con_.line_mode() && line_column_ != 0) con_.write_text("\n");
+    close_files();
+    con_.close();
+    std::exit(status);
+  };
+}
+
+shell_streams::~shell_streams() {
+  close_files();
+  for (level& l : levels_)
+    if (l.file) std::fclose(l.file);
+}
+
+// ---------------------------------------------------------------- printing
+
+void shell_streams::show(window& w, line_target target, const std::string& text) {
+  if (con_.line_mode()) {
+    std::string shown;
+    if (line_last_ != target && line_column_ != 0) {
+      shown += '\n';
+      line_column_ = 0;
+    }
+    for (char c : text) {
+      if (c == '\n' || c == '\r') {
+        shown += '\n';
+        line_column_ = 0;
+        w.column = 0;
+      } else if (is_shown(c)) {
+        shown += c;
+        ++line_column_;
+        if (w.column < window_width) ++w.column;
+      }
+    }
+    line_last_ = target;
+    con_.write_text(shown);
+    return;
+  }
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      w.column = 0;
+      con_.screen.scroll_up(w.top, window_left, w.bottom, scroll_right, attr_normal);
+    } else if (is_shown(c) && w.column < window_width) {
+      con_.screen.put(w.bottom, window_left + w.column, static_cast<uint8_t>(c), attr_normal);
+      ++w.column;
+    }
+  }
+  con_.refresh();
+}
+
+void shell_streams::out_text(const std::string& text) {
+  if (output_) {
+    bool failed = std::fputs(text.c_str(), output_) == EOF;
+    failed = std::fflush(output_) != 0 || failed || std::ferror(output_);
+    if (failed) {
+      std::clearerr(output_);
+      report_error(st_, ERR_DISK, "writing OUTPUT file");
+    }
+  }
+  show(out_window_, line_target::out, text);
+}
+
+void shell_streams::cmd_text(const std::string& text) {
+  if (con_.line_mode()) {
+    if (line_column_ != 0) {
+      con_.write_text("\n");
+      line_column_ = 0;
+    }
+    cmd_window_.column = 0;
+  } else if (cmd_window_.column != 0) {
+    show(cmd_window_, line_target::cmd, "\n");
+  }
+  show(cmd_window_, line_target::cmd, text);
+}
+
+void shell_streams::draw_screen() {
+  out_window_.column = 0;
+  cmd_window_.column = 0;
+  if (con_.line_mode()) return;
+  screen_model& s = con_.screen;
+  s.clear();
+  s.fill(0, 1, 0, 78, 0xCD, attr_normal);
+  s.fill(19, 1, 19, 78, 0xCD, attr_normal);
+  s.fill(24, 1, 24, 78, 0xCD, attr_normal);
+  s.fill(1, 0, 23, 0, 0xBA, attr_normal);
+  s.fill(1, 79, 23, 79, 0xBA, attr_normal);
+  s.put(0, 0, 0xC9);
+  s.put(0, 79, 0xBB);
+  s.put(19, 0, 0xCC);
+  s.put(19, 79, 0xB9);
+  s.put(24, 0, 0xC8);
+  s.put(24, 79, 0xBC);
+  s.put_text(19, 33, "< QUORBIAN >");
+  s.set_cursor(24, 79);
+  con_.refresh();
+}
+
+// ---------------------------------------------------------------- reading
+
+int shell_streams::read_key_or_end() {
+  for (;;) {
+    int k = con_.read_key();
+    if (k == key_end_of_input) end_program(run_status());
+    if (k != key_interrupted) return k;
+    check_interrupt();
+  }
+}
+
+int shell_streams::wait_key() {
+  check_interrupt();
+  return key_char(read_key_or_end());
+}
+
+void shell_streams::check_interrupt() {
+  if (!take_interrupt()) return;
+  st_.interrupt_pending = 1;
+  interrupted_ = true;
+  cmd_print(st_, "\nControl-C pressed - will complete current command before pausing\n");
+}
+
+void shell_streams::report_cut_line(size_t limit) {
+  report_error(st_, ERR_BAD_DATA_FORMAT, format_text("- line longer than %zu characters was cut", limit));
+}
+
+bool shell_streams::read_line(std::string& line) {
+  line.clear();
+  if (!input_is_keyboard() || con_.line_mode()) check_interrupt();
+  bool got = input_is_keyboard() ? read_keyboard_line(line) : read_file_line(line);
+  if (!got) return false;
+  log_line(line);
+  line = substitute(line);
+  return true;
+}
+
+bool shell_streams::read_keyboard_line(std::string& line) {
+  if (con_.line_mode()) {
+    for (;;) {
+      bool cut = false;
+      line_status status = con_.read_text_line(line, line_limit, cut);
+      if (status == line_status::end_of_input) end_program(run_status());
+      if (status == line_status::interrupted) {
+        check_interrupt();
+        continue;
+      }
+      if (con_.input_echoed()) {
+        line_column_ = 0;   // the terminal has shown the line and its end
+        cmd_window_.column = 0;
+      } else {
+        show(cmd_window_, line_target::cmd, line + "\n");
+      }
+      history_.add(line);
+      line += '\n';
+      if (cut) report_cut_line(line_limit);
+      return true;
+    }
+  }
+
+  // On the screen: the line editor on the command window's bottom row, right
+  // of what has been printed there (normally the prompt).
+  if (interrupt_waiting()) notice_interrupt_keeping_prompt();
+  bool recalled = false;   // an Up has recalled an entry during this read
+  int cursor = 0;
+  for (;;) {
+    editor_->set_width(77 - cmd_window_.column);
+    int result = editor_->edit(cmd_window_.bottom, window_left + cmd_window_.column, line, true, cursor, 0, -1, -1, 0);
+    cursor = int(line.size());
+    switch (result) {
+      case edit_escape:
+        line.clear();
+        cursor = 0;
+        continue;
+      case edit_up:
+        if (history_.empty()) {
+          cursor = editor_->exit_position;
+          continue;
+        }
+        line = recalled ? history_.back() : history_.current();
+        recalled = true;
+        cursor = int(line.size());
+        continue;
+      case edit_down:
+        if (history_.empty()) {
+          cursor = editor_->exit_position;
+          continue;
+        }
+        line = history_.forward();
+        cursor = int(line.size());
+        continue;
+      case edit_input_ended:
+        end_program(run_status());
+      case edit_interrupted:
+        notice_interrupt_keeping_prompt();
+        cursor = editor_->exit_position;
+        continue;
+      default:
+        break;
+    }
+    break;
+  }
+  con_.screen.shape = cursor_shape::line;
+  history_.add(line);
+  line += '\n';
+  cmd_window_.column = 0;
+  con_.screen.scroll_up(cmd_window_.top, window_left, cmd_window_.bottom, scroll_right, attr_normal);
+  con_.refresh();
+  return true;
+}
+
+// Shows the Ctrl-C notice while a line is being typed, then the prompt again
+// on the new bottom row, so that the typing can go on.
+void shell_streams::notice_interrupt_keeping_prompt() {
+  const int row = cmd_window_.bottom;
+  const int column = cmd_window_.column;
+  std::string prompt = con_.screen.text(row, window_left, column);
+  check_interrupt();
+  con_.screen.put_text(row, window_left, prompt);
+  cmd_window_.column = column;
+}
+
+bool shell_streams::read_file_line(std::string& line) {
+  std::FILE* f = levels_[depth_].file;
+  for (;;) {
+    line.clear();
+    int c;
+    bool cut = false, any = false;
+    while ((c = std::getc(f)) != EOF) {
+      any = true;
+      if (c == '\n') break;
+      if (line.size() < file_line_limit) line += char(c);
+      else cut = true;
+    }
+    if (!any) {
+      input("CLOSE");
+      line.clear();
+      return false;
+    }
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line += '\n';
+    size_t first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] == ';') continue;
+    if (cut) report_cut_line(file_line_limit);
+    return true;
+  }
+}
+
+void shell_streams::log_line(const std::string& line) {
+  if (!log_) return;
+  bool failed = std::fputs(line.c_str(), log_) == EOF;
+  if (std::fflush(log_) != 0 || failed || std::ferror(log_)) {
+    std::clearerr(log_);
+    report_error(st_, ERR_DISK, "writing LOG file");
+  }
+}
+
+std::string shell_streams::substitute(const std::string& line) const {
+  const level& l = levels_[depth_];
+  std::string out;
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == '%' && i + 1 < line.size() && std::isdigit(static_cast<unsigned char>(line[i + 1]))) {
+      size_t j = i + 1;
+      long n = 0;
+      while (j < line.size() && std::isdigit(static_cast<unsigned char>(line[j])) && n <= 10) n = n * 10 + (line[j++] - '0');
+      if (n >= 1 && n <= 10 && !l.parameters[n - 1].empty()) {
+        out += l.parameters[n - 1];
+        i += n == 10 ? 3 : 2;
+        continue;
+      }
+    }
+    out += c;
+    ++i;
+  }
+  if (out.size() > line_limit) {
+    bool newline = out.back() == '\n';
+    out.resize(line_limit);
+    if (newline) out.back() = '\n';
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- Input, Output, Log
+
+bool shell_streams::is_log_file(std::FILE* file) const {
+  if (!log_) return false;
+  struct stat a, b;
+  return fstat(fileno(file), &a) == 0 && fstat(fileno(log_), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino && S_ISREG(a.st_mode);
+}
+
+int shell_streams::input(std::string_view rest) {
+  std::vector<std::string> words = split_words(rest);
+  if (words.empty()) {
+    cmd_print(st_, "Enter name of file to read input from (KEY for keyboard):\n");
+    std::string answer;
+    read_line(answer);
+    words = split_words(answer);
+    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
+  }
+  std::string first = upper(words[0]);
+  if (first == "CLOSE") {
+    level& l = levels_[depth_];
+    if (l.file) {
+      std::fclose(l.file);
+      l.file = nullptr;
+    }
+    if (depth_ > 0) --depth_;
+    cmd_print(st_, "\n");
+    return 1;
+  }
+  if (depth_ >= max_input_depth) return report_error(st_, ERR_NESTED_TOO_DEEP, "");
+  level fresh;
+  if (first != "KEY") {
+    fresh.file = std::fopen(words[0].c_str(), "rb");
+    struct stat info;
+    if (fresh.file && (fstat(fileno(fresh.file), &info) != 0 || S_ISDIR(info.st_mode))) {
+      std::fclose(fresh.file);
+      fresh.file = nullptr;
+    }
+    if (!fresh.file) return report_error(st_, ERR_OPEN_FILE, words[0]);
+    if (is_log_file(fresh.file)) {
+      std::fclose(fresh.file);
+      return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is the LOG file being written");
+    }
+    for (size_t i = 1; i < words.size() && i <= parameter_slots; ++i)
+      fresh.parameters[i - 1] = words[i].substr(0, parameter_limit);
+  }
+  levels_[++depth_] = std::move(fresh);
+  return 1;
+}
+
+void shell_streams::close_output() {
+  if (!output_) return;
+  int failed = printer_ ? pclose(output_) : std::fclose(output_);
+  output_ = nullptr;
+  printer_ = false;
+  if (failed != 0) report_error(st_, ERR_DISK, "writing OUTPUT file");
+}
+
+void shell_streams::close_log() {
+  if (!log_) return;
+  std::FILE* f = log_;
+  log_ = nullptr;
+  if (std::fclose(f) != 0) report_error(st_, ERR_DISK, "writing LOG file");
+}
+
+void shell_streams::close_files() {
+  close_output();
+  close_log();
+}
+
+int shell_streams::output(std::string_view rest) {
+  std::vector<std::string> words = split_words(rest);
+  if (words.empty()) {
+    cmd_print(st_, "Enter name of file to write output to:\n");
+    std::string answer;
+    read_line(answer);
+    words = split_words(answer);
+    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
+  }
+  std::string first = upper(words[0]);
+  if (first == "CLOSE") {
+    close_output();
+    return 1;
+  }
+  bool printer = first == "PRN";
+  std::FILE* f = nullptr;
+  if (printer) {
+    // The printer is the system's print command; the command line is fixed.
+    if (on_path("lp")) f = popen("lp -s", "w");
+  } else {
+    f = std::fopen(words[0].c_str(), "a");
+  }
+  if (!f) return report_error(st_, ERR_OPEN_FILE, "");
+  close_output();
+  output_ = f;
+  printer_ = printer;
+  if (file_size(f) == 0) {
+    const char* stars = "          ***********************************\n";
+    const char* side = "          *                                 *\n";
+    out_print(st_, "%s", stars);
+    out_print(st_, "%s", side);
+    out_print(st_, "%s", "          *       Output from QUORBIAN      *\n");
+    out_print(st_, "%s", side);
+    out_print(st_, "%s", side);
+    out_print(st_, "%s", side);
+    out_print(st_, "%s", stars);
+  }
+  return 1;
+}
+
+int shell_streams::log(std::string_view rest) {
+  std::vector<std::string> words = split_words(rest);
+  if (words.empty()) {
+    cmd_print(st_, "Enter name of file to log commands to:\n");
+    std::string answer;
+    read_line(answer);
+    words = split_words(answer);
+    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
+  }
+  std::string first = upper(words[0]);
+  if (first == "CLOSE") {
+    close_log();
+    return 1;
+  }
+  std::FILE* f = std::fopen(words[0].c_str(), "a");
+  if (!f) return report_error(st_, ERR_OPEN_FILE, words[0]);
+  close_log();
+  log_ = f;
+  if (file_size(f) == 0) {
+    std::string banner = "e \n"
+                         "e     ************************\n"
+                         "e     *       QUORBIAN       *\n"
+                         "e     *      Command log     *\n";
+    banner += format_text("e     *      %-12.12s    *\n", first.c_str());
+    banner += "e     ************************\n";
+    log_line(banner);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------- pauses
+
+int shell_streams::pause() {
+  cmd_print(st_, "\n A pause has occurred in the input command file");
+  pause_prompt();
+  return 1;
+}
+
+void shell_streams::pause_prompt() {
+  if (st_.no_pause) return;
+  con_.flush_keys();
+  cmd_print(st_, "\n'E' to end file, 'K' to use keyboard, any other key to continue");
+  int key = std::toupper(wait_key());
+  if (key == 'E') {
+    cmd_print(st_, "\nInput file closed\n");
+    input("CLOSE");
+  } else if (key == 'K') {
+    cmd_print(st_, "\nControl temporarily returned to keyboard - ");
+    cmd_print(st_, "\nType INPUT CLOSE to return to command file\n");
+    input("KEY");
+  } else {
+    cmd_print(st_, "\n");
+  }
+}
+
+void shell_streams::interrupt_pause() {
+  st_.interrupt_pending = 0;
+  st_.error_flag = 0;
+  if (input_is_keyboard()) return;
+  bool no_pause = st_.no_pause;
+  st_.no_pause = false;
+  cmd_print(st_, "\nControl-C pressed");
+  con_.flush_keys();
+  pause_prompt();
+  st_.no_pause = no_pause;
+}
+
+void shell_streams::error_step() {
+  st_.error_flag = 0;
+  if (input_is_keyboard()) return;
+  cmd_print(st_, "An error has occurred in the input command file");
+  if (!st_.no_pause) {
+    wait_key();
+    pause_prompt();
+  }
+}
+
+// ---------------------------------------------------------------- other programs
+
+// Runs a program and waits for it, with the terminal handed back. `use_shell`
+// runs argv[0] as a command line through /bin/sh -c; otherwise argv is run
+// directly, argv[0] looked up on PATH when it has no "/". Returns -1 when
+// the program could not be started, else its wait status.
+int shell_streams::run_program(const char* what, const std::vector<std::string>& args, bool use_shell) {
+  (void)what;
+  std::vector<std::string> full;
+  if (use_shell) full = {"sh", "-c", args.at(0)};
+  else full = args;
+  std::vector<char*> argv;
+  for (std::string& a : full) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  // While the other program runs, Ctrl-C belongs to it: this program ignores
+  // SIGINT and SIGQUIT (its own handler is put back afterwards), the child
+  // gets the default actions.
+  struct sigaction ignore {}, old_int, old_quit;
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGINT, &ignore, &old_int);
+  sigaction(SIGQUIT, &ignore, &old_quit);
+
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = 0;
+  int rc = use_shell ? posix_spawn(&pid, "/bin/sh", nullptr, &attr, argv.data(), environ)
+                     : posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  int status = -1;
+  if (rc == 0) {
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    status = wstatus;
+  }
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGQUIT, &old_quit, nullptr);
+  take_interrupt();   // a Ctrl-C meant for the other program
+  return status;
+}
+
+int shell_streams::system(std::string_view rest) {
+  std::string command(rest);
+  if (split_words(command).empty()) {
+    cmd_print(st_, "\nEnter command for system:   ");
+    read_line(command);
+  }
+  std::string to_run = command.substr(0, command.find('\n'));
+
+  con_.suspend();
+  int status = run_program("system", {to_run}, true);
+  bool ran = status != -1;
+  if (ran && input_is_keyboard() && !con_.line_mode()) {
+    std::fputs("\a Press any key to return to QUORBIAN \n", stdout);
+    std::fflush(stdout);
+    if (con_.read_key_suspended() == key_end_of_input) {
+      con_.resume();
+      end_program(run_status());
+    }
+  }
+  con_.resume();
+  draw_screen();
+  if (!ran) return report_error(st_, ERR_HEAP, " - could not perform command");
+  cmd_print(st_, "\nCompleted %s\n", command.c_str());
+  return 1;
+}
+
+void shell_streams::run_graph_program(const std::string& file) {
+  std::string command = format_text("QUORPLOT %s ", file.c_str());
+  std::string program = "quorplot";
+  std::string here = own_directory();
+  if (!here.empty() && access((here + "/quorplot").c_str(), X_OK) == 0) program = here + "/quorplot";
+
+  con_.suspend();
+  int status = run_program("graph", {program, file}, false);
+  bool ran = status != -1;
+  if (ran && !con_.line_mode()) {
+    std::fputs("\a Press any key to return to QUORBIAN \n", stdout);
+    std::fflush(stdout);
+    if (con_.read_key_suspended() == key_end_of_input) {
+      con_.resume();
+      end_program(run_status());
+    }
+  }
+  con_.resume();
+  draw_screen();
+  if (!ran) {
+    report_error(st_, ERR_HEAP, " - could not perform command");
+    return;
+  }
+  cmd_print(st_, "\nCompleted %s\n", command.c_str());
+}
+
+// ---------------------------------------------------------------- the end
+
+int shell_streams::run_status() const { return st_.errors_reported > 0 || interrupted_ ? 1 : 0; }
+
+void shell_streams::end_program(int status) {
+  end_routine(status);
+  std::exit(status);   // an end routine that returns still ends the program
+}

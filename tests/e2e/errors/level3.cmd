@@ -1,0 +1,3 @@
+Echo level 3
+Input level4.cmd
+Echo end of level 3

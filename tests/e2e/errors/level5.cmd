@@ -1,0 +1,3 @@
+Echo level 5
+Input level6.cmd
+Echo end of level 5

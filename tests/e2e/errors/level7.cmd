@@ -1,0 +1,1 @@
+Echo level 6 is never reached

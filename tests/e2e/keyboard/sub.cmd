@@ -1,0 +1,4 @@
+Input KEY
+Echo line typed
+Input close
+Echo back in the file

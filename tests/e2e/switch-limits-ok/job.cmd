@@ -1,0 +1,2 @@
+Output out.txt
+Echo accepted
