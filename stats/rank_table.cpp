@@ -49,26 +49,25 @@ bool rank_table::add(double value, int row, int group) {
 }
 
 void rank_table::sort_and_rank() {
-  // NaN above every number, so that the order is strict and weak.
-  std::sort(items_.begin(), items_.end(), [](const item& a, const item& b) {
-    if (std::isnan(b.value)) return !std::isnan(a.value);
-    return a.value < b.value;
-  });
-  // Within the reserved room: no allocation.
+  // NaNs go above every number; the numbers are sorted among themselves.
+  auto numbers_end = std::partition(items_.begin(), items_.end(), [](const item& x) { return !std::isnan(x.value); });
+  std::sort(items_.begin(), numbers_end, [](const item& a, const item& b) { return a.value < b.value; });
+
+  // The distinct values are appended within the room reserved with the
+  // items, so that nothing is allocated here.
   const size_t n = items_.size();
   const size_t g = static_cast<size_t>(groups);
-  values_.resize(n);
-  ranks_.resize(n);
-  totals_.resize(n);
-  numbers_.assign(n * g, 0);
-
-  size_t distinct = 0;
+  values_.clear();
+  ranks_.clear();
+  totals_.clear();
+  numbers_.clear();
   int largest = 0;
   total = 0;
   mode = 0;
   for (size_t i = 0; i < n;) {
     const float v = items_[i].value;
-    const size_t k = distinct++;
+    const size_t k = values_.size();
+    numbers_.insert(numbers_.end(), g, 0);
     size_t j = i;
     for (; j < n && (j == i || items_[j].value == v); ++j) {
       ++numbers_[k * g + static_cast<size_t>(items_[j].group)];
@@ -76,10 +75,10 @@ void rank_table::sort_and_rank() {
         row_map_[static_cast<size_t>(items_[j].row)] = static_cast<int>(k);
     }
     const long items_here = static_cast<long>(j - i);
-    values_[k] = v;
-    totals_[k] = static_cast<int>(items_here);
+    values_.push_back(v);
+    totals_.push_back(static_cast<int>(items_here));
     // The mean of the ranks total + 1 .. total + items_here.
-    ranks_[k] = to_single(static_cast<double>(total) + (static_cast<double>(items_here) + 1.0) / 2.0);
+    ranks_.push_back(to_single(static_cast<double>(total) + (static_cast<double>(items_here) + 1.0) / 2.0));
     total += items_here;
     if (items_here > largest) {
       largest = static_cast<int>(items_here);
@@ -87,11 +86,8 @@ void rank_table::sort_and_rank() {
     }
     i = j;
   }
+  const size_t distinct = values_.size();
   rows = static_cast<int>(distinct);
-  values_.resize(distinct);
-  ranks_.resize(distinct);
-  totals_.resize(distinct);
-  numbers_.resize(distinct * g);
 
   // The median: the values where the running number of items first reaches
   // h = count/2 rounded up, going up from the smallest and down from the

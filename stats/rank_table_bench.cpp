@@ -1,6 +1,8 @@
 // Ranking must cost about as much as sorting, however many values are tied:
 // a million values with only 100 distinct ones (heavy ties) and with nearly
-// all distinct, against std::sort of the same million floats.
+// all distinct. Each run gathers the values into fresh memory first, as a
+// command gathers them from the worksheet: into a vector for std::sort, into
+// the table for ranking.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,11 +26,10 @@ std::vector<float> values(unsigned distinct) {
 
 void plain_sort(benchmark::State& state) {
   const std::vector<float> source = values(static_cast<unsigned>(state.range(0)));
-  std::vector<float> v;
   for (auto _ : state) {
-    state.PauseTiming();
-    v = source;
-    state.ResumeTiming();
+    std::vector<float> v;
+    v.reserve(item_count);
+    for (float f : source) v.push_back(f);
     std::sort(v.begin(), v.end());
     benchmark::DoNotOptimize(v.data());
   }
