@@ -2,17 +2,21 @@
 # make test   installs what is missing, builds, runs every test (also under ASan and UBSan)
 # make bench  optimised build and the benchmarks
 # make install PREFIX=/usr/local
+# make fuzz   fuzzes the graph file reader with libFuzzer (FUZZ_SECONDS=60)
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libncurses-dev libpng-dev tmux
 BUILD    := build
 ASAN     := build-asan
 BENCHDIR := build-bench
+FUZZDIR  := build-fuzz
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+FUZZ_SECONDS ?= 60
 JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 ARGS     ?=
 
-.PHONY: all deps build run test unit-test asan bench install clean
+.PHONY: all deps build run test unit-test asan bench fuzz install clean
 
 all: build
 
@@ -48,10 +52,23 @@ bench: deps $(BENCHDIR)/CMakeCache.txt
 	cmake --build $(BENCHDIR) -j $(JOBS)
 	tools/run-benchmarks.sh $(BENCHDIR)
 
+$(FUZZDIR)/CMakeCache.txt:
+	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON -DQUOR_TESTS=OFF
+
+# New inputs go to $(FUZZDIR)/corpus; the seeds in the repository stay as they are.
+fuzz: $(FUZZDIR)/CMakeCache.txt
+	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	cmake --build $(FUZZDIR) -j $(JOBS) --target graph_file_fuzz
+	mkdir -p $(FUZZDIR)/corpus/graph_file
+	$(FUZZDIR)/fuzz/graph_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 \
+	  -dict=graphfile/fuzz/graph_file.dict $(FUZZDIR)/corpus/graph_file \
+	  graphfile/examples graphfile/fuzz/corpus
+
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin
 	install -m 755 $(BUILD)/bin/quorbian $(DESTDIR)$(PREFIX)/bin/
 	[ ! -x $(BUILD)/bin/quorplot ] || install -m 755 $(BUILD)/bin/quorplot $(DESTDIR)$(PREFIX)/bin/
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHDIR)
+	rm -rf $(BUILD) $(ASAN) $(BENCHDIR) $(FUZZDIR)

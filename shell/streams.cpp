@@ -582,7 +582,8 @@ int shell_streams::run_program(const char* what, const std::vector<std::string>&
   argv.push_back(nullptr);
 
   // While the other program runs, Ctrl-C belongs to it: this program ignores
-  // SIGINT and SIGQUIT, the child gets the default actions back.
+  // SIGINT and SIGQUIT (its own handler is put back afterwards), the child
+  // gets the default actions.
   struct sigaction ignore {}, old_int, old_quit;
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
@@ -624,9 +625,7 @@ int shell_streams::system(std::string_view rest) {
   std::string to_run = command.substr(0, command.find('\n'));
 
   con_.suspend();
-  remove_interrupt_handler();
   int status = run_program("system", {to_run}, true);
-  install_interrupt_handler();
   bool ran = status != -1;
   if (ran && input_is_keyboard() && !con_.line_mode()) {
     std::fputs("\a Press any key to return to QUORBIAN \n", stdout);
@@ -650,9 +649,7 @@ void shell_streams::run_graph_program(const std::string& file) {
   if (!here.empty() && access((here + "/quorplot").c_str(), X_OK) == 0) program = here + "/quorplot";
 
   con_.suspend();
-  remove_interrupt_handler();
   int status = run_program("graph", {program, file}, false);
-  install_interrupt_handler();
   bool ran = status != -1;
   if (ran && !con_.line_mode()) {
     std::fputs("\a Press any key to return to QUORBIAN \n", stdout);

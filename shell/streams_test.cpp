@@ -347,3 +347,20 @@ TEST_F(shell_fixture, MissingGraphProgramIsAFailedCommand) {
   EXPECT_EQ(ERR_HEAP + 1, st.error_flag);
   EXPECT_EQ("Error: out of heap memory  - could not perform command", trimmed(row(23)));
 }
+
+TEST_F(shell_fixture, GraphProgramGetsTheFileNameAsOneArgument) {
+  // A stand-in graph program on PATH that records its arguments.
+  write("quorplot", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > args.txt\n");
+  std::filesystem::permissions("quorplot", std::filesystem::perms::owner_all);
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", std::filesystem::current_path().c_str(), 1);
+  con.keys = {'x', 'y'};     // the key to view the graph, the key to come back
+  show_graph(st, "my graph;rm -r .");
+  setenv("PATH", saved.c_str(), 1);
+  EXPECT_EQ("1|my graph;rm -r .|", read("args.txt"));
+  EXPECT_EQ(0, st.error_flag);
+  EXPECT_EQ(1, con.suspends);
+  EXPECT_TRUE(con.keys.empty());
+  EXPECT_EQ("Completed QUORPLOT my graph;rm -r .", trimmed(row(22)));
+}

@@ -12,6 +12,8 @@ set -u
 program=$1
 case_dir=$2
 name=$(basename "$case_dir")
+case $program in /*) ;; *) program="$PWD/$program" ;; esac
+case $case_dir in /*) ;; *) case_dir="$PWD/$case_dir" ;; esac
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/quor-e2e-$name.XXXXXX") || exit 2
 trap 'rm -rf "$work"' EXIT INT TERM

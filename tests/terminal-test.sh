@@ -1,0 +1,106 @@
+#!/bin/sh
+# Drives the real program in a pseudo-terminal (a private tmux server) and
+# checks what a user sees: the frame, the prompt, Help, history, an unknown
+# command, word moves, Quit restoring the terminal, a fatal signal restoring
+# it too, and the message for a terminal smaller than 80x25.
+# Usage: terminal-test.sh path/to/quorbian
+set -u
+program=$1
+socket="quor-term-$$"
+work=$(mktemp -d "${TMPDIR:-/tmp}/quor-term.XXXXXX") || exit 2
+tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
+cleanup() { tmux_ kill-server 2>/dev/null; rm -rf "$work"; }
+trap cleanup EXIT INT TERM
+failed=0
+
+# The screen with the frame characters made plain ASCII, one line a row.
+screen() {
+  tmux_ capture-pane -p -t "$1" | sed 's/═/=/g; s/║/|/g; s/╔/+/g; s/╗/+/g; s/╚/+/g; s/╝/+/g; s/╠/}/g; s/╣/{/g'
+}
+row() { screen "$1" | sed -n "$(($2 + 1))p"; }
+# Waits (up to about 10 s) until the screen holds the text.
+wait_for() {
+  i=0
+  while [ $i -lt 100 ]; do
+    screen "$1" | grep -qF -- "$2" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "FAIL: never saw \"$2\"; the screen was:"
+  screen "$1"
+  failed=1
+  return 1
+}
+expect_row() {  # session row text
+  got=$(row "$1" "$2")
+  case $got in
+    "$3"*) ;;
+    *) echo "FAIL: row $2 is \"$got\", expected it to begin \"$3\""; failed=1 ;;
+  esac
+}
+start() {  # session width height
+  tmux_ new-session -d -s "$1" -x "$2" -y "$3" \
+    "cd '$work' && sh -c 'echo \$\$ > $1.pid; exec \"\$0\"' '$program'; echo EXIT=\$?; stty -a | tr ' ' '\n' | grep -x -- '-*icanon'; sleep 60"
+}
+
+# --- a full session
+start main 80 25
+wait_for main "Please read QUORBIAN.DOC"
+expect_row main 0 "+========"
+expect_row main 19 "}================================< QUORBIAN >======="
+expect_row main 24 "+========"
+tmux_ send-keys -t main x                      # the key after the start screen
+wait_for main "System [command]"
+screen main | grep -q "^| Help  *Echo  *|" || { echo "FAIL: Help is not two to a line"; failed=1; }
+# Help waits for a key without taking it: it begins the next command line.
+tmux_ send-keys -t main help Enter
+wait_for main "Select command -  help"
+tmux_ send-keys -t main bogus Enter
+wait_for main "Error: unknown command bogus"
+expect_row main 22 "| Error: unknown command bogus"
+expect_row main 23 "| Select command -  "
+expect_row main 18 "|                                                                              |"
+tmux_ send-keys -t main Up
+sleep 0.3
+expect_row main 23 "| Select command -  bogus"
+tmux_ send-keys -t main Escape "abc def" C-Left X Enter
+wait_for main "Error: unknown command abc Xdef"
+# Ctrl-C at the prompt: the notice, then the prompt again with the typing kept.
+tmux_ send-keys -t main Escape ab C-c
+wait_for main "Control-C pressed - will complete current command before pausing"
+tmux_ send-keys -t main c
+wait_for main "Select command -  abc"
+tmux_ send-keys -t main C-u
+# System hands the terminal over and takes it back after a key.
+tmux_ send-keys -t main "System echo from-the-shell" Enter
+wait_for main "Press any key to return to QUORBIAN"
+wait_for main "from-the-shell"
+tmux_ send-keys -t main x
+wait_for main "Completed  echo from-the-shell"
+expect_row main 19 "}================================< QUORBIAN >======="
+# Shrinking the terminal shows a message; growing it brings the screen back.
+tmux_ resize-window -t main -x 60 -y 20
+wait_for main "Please enlarge it"
+tmux_ resize-window -t main -x 80 -y 25
+wait_for main "< QUORBIAN >"
+expect_row main 21 "| Completed  echo from-the-shell"
+tmux_ send-keys -t main Quit Enter
+wait_for main "Sure?"
+tmux_ send-keys -t main y Enter
+wait_for main "EXIT=0"
+wait_for main "icanon"
+screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
+
+# --- a fatal signal gives the terminal back
+start killed 80 25
+wait_for killed "Please read QUORBIAN.DOC"
+kill -TERM "$(cat "$work/killed.pid")"
+wait_for killed "EXIT=143"
+wait_for killed "icanon"
+
+# --- a terminal that is too small
+start small 60 20
+wait_for small "needs at least 80 columns and 25 rows"
+wait_for small "EXIT=1"
+
+exit $failed
