@@ -43,5 +43,5 @@ int quit_command(quorbian_state& st, std::string_view) {
   con.screen.clear();
   con.screen.set_cursor(0, 0);
   con.refresh();
-  st.streams->end_program(st.streams->run_status());
+  st.streams->end_program(0);  // Quit is a normal end, whatever went before
 }

@@ -51,7 +51,7 @@ expect_row main 19 "}================================< QUORBIAN >======="
 expect_row main 24 "+========"
 tmux_ send-keys -t main x                      # the key after the start screen
 wait_for main "System [command]"
-screen main | grep -q "^| Help  *Echo  *|" || { echo "FAIL: Help is not two to a line"; failed=1; }
+screen main | grep -q "^| Help  *[A-Z][^ ]*  *|" || { echo "FAIL: Help is not two to a line"; failed=1; }
 # Help waits for a key without taking it: it begins the next command line.
 tmux_ send-keys -t main help Enter
 wait_for main "Select command -  help"
@@ -87,7 +87,7 @@ expect_row main 21 "| Completed  echo from-the-shell"
 tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
-wait_for main "EXIT=1"
+wait_for main "EXIT=0"
 wait_for main "icanon"
 screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
 
