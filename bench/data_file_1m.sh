@@ -9,7 +9,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quor-bench-data.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
-sh "$here/make-data-file.sh" big.dat 1000000
+awk -v rows=1000000 -f "$here/make-data-file.awk" > big.dat
 printf 'Data big.dat\n' > load.cmd
 printf 'Data big.dat\nData save out.dat\n' > save.cmd
 
