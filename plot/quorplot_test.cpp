@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,13 +93,13 @@ TEST(Quorplot, VersionSwitch) {
 
 TEST(Quorplot, FatalPathMessagesAndStatus) {
   struct {
-    const char* graph;  // GRAPH.ME; null for none
+    std::optional<std::string> graph;  // GRAPH.ME; none for no file
     const char* args;
     const char* display;
     std::string want;
   } cases[] = {
-      {nullptr, "", "RAM", fatal("Could not open file GRAPH.ME")},
-      {nullptr, "other.graph", "RAM", fatal("Could not open file other.graph")},
+      {std::nullopt, "", "RAM", fatal("Could not open file GRAPH.ME")},
+      {std::nullopt, "other.graph", "RAM", fatal("Could not open file other.graph")},
       {small_graph, "GRAPH.ME keys.txt", "RAM", fatal("Could not open file keys.txt")},
       {"PARMS:s\n", "GRAPH.ME", "RAM", fatal("Unknown PARMS switch")},
       {"1,2\n", "GRAPH.ME", "RAM", fatal("Too many values in a row")},
@@ -106,12 +107,20 @@ TEST(Quorplot, FatalPathMessagesAndStatus) {
       {"TITLEG:\nTITLEG:a\n1\nTITLE:late\n", "GRAPH.ME", "RAM", fatal("TITLE in the wrong place!")},
       {"TITLEG:\nTITLEG:a\nPARSE\nLN 0\n", "GRAPH.ME OUT.MSP", "RAM",
        fatal("Problem with maths/parser: mathematical error in log")},
+      {"TITLE:a\nTITLE:b\nTITLE:c\n", "GRAPH.ME OUT.MSP", "RAM", fatal("3 TITLEs")},
+      {"TITLEV:a\nTITLEV:b\n", "GRAPH.ME OUT.MSP", "RAM", fatal("2 TITLEVs")},
+      {"TITLEC:a\nTITLEC:b\n", "GRAPH.ME OUT.MSP", "RAM", fatal("2 TITLECs")},
+      {"TITLEG:\nTITLEG:a\n1\nTITLEV:v\n", "GRAPH.ME OUT.MSP", "RAM", fatal("TITLEV in the wrong place!")},
+      {"TITLEG:\nTITLEG:a\n1\nTITLEC:c\n", "GRAPH.ME OUT.MSP", "RAM", fatal("TITLEC in the wrong place!")},
+      {"TITLEG:\nTITLEG:a\n1\nTITLEG:b\n", "GRAPH.ME OUT.MSP", "RAM", fatal("TITLEG in the wrong place!")},
+      {"TITLEF:0.5,0.5,0\n", "GRAPH.ME OUT.MSP", "RAM", fatal("Syntax error in TITLEF")},
+      {"TITLE:" + std::string(6000, 'x') + "\n", "GRAPH.ME OUT.MSP", "RAM", fatal("Data line too long")},
   };
   for (const auto& c : cases) {
     run_dir r;
-    if (c.graph) r.file("GRAPH.ME", c.graph);
+    if (c.graph) r.file("GRAPH.ME", *c.graph);
     r.run(c.args, c.display);
-    EXPECT_EQ(1, r.status) << c.args << " " << (c.graph ? c.graph : "");
+    EXPECT_EQ(1, r.status) << c.args << " " << c.graph.value_or("").substr(0, 80);
     EXPECT_EQ(c.want, r.out) << c.args;
     EXPECT_FALSE(r.has("OUT.MSP"));
   }
