@@ -7,6 +7,7 @@
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
+#include "stats/basics.h"
 #include "sheet/sheet_commands.h"
 
 // One row per command, in the order of the command language: a word runs the
@@ -16,7 +17,7 @@
 const command_entry command_table[] = {
     {"Help", help_command},
     {"Titles", titles_command},
-    // {"Basics [G] [ranks] col [if cond]", basics_command},
+    {"Basics [G] [ranks] col [if cond]", basics_command},
     {"Data [save] [filename]", data_command},
     {"List [if cond or Variables]", list_command},
     // {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
