@@ -6,6 +6,7 @@
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
+#include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
@@ -16,10 +17,10 @@
 // in its own header and puts it in its row below.
 const command_entry command_table[] = {
     {"Help", help_command},
-    // {"Titles", titles_command},
+    {"Titles", titles_command},
     // {"Basics [G] [ranks] col [if cond]", basics_command},
-    // {"Data [save] [filename]", data_command},
-    // {"List [if cond or Variables]", list_command},
+    {"Data [save] [filename]", data_command},
+    {"List [if cond or Variables]", list_command},
     {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
     // {"Wilcoxon [S] [col]", wilcoxon_command},
     {"Ttest [paired]", ttest_command},
@@ -30,25 +31,25 @@ const command_entry command_table[] = {
     // {"Multiple regression [col [col]]", multiple_command},
     // {"Component analysis [G]", component_command},
     // {"Minimise [expression]", minimise_command},
-    // {"Narrow cond", narrow_command},
-    // {"Widen [cond]", widen_command},
+    {"Narrow cond", narrow_command},
+    {"Widen [cond]", widen_command},
     // {"Arithmetic [expression]", arithmetic_command},
-    // {"New [col or row or next]", new_command},
-    // {"Label [col [name]]", label_command},
-    // {"Format [col or default [width dec]]", format_command},
+    {"New [col or row or next]", new_command},
+    {"Label [col [name]]", label_command},
+    {"Format [col or default [width dec]]", format_command},
     // {"Derive [col [expression]]", derive_command},
-    // {"Delete [col or row or all]", delete_command},
+    {"Delete [col or row or all]", delete_command},
     {"Echo", echo_command},
     {"Input [filename or close]", input_command},
     {"Output [filename or close]", output_command},
     {"Log [filename or close]", log_command},
     // {"Edit", edit_command},
     {"Screen", screen_command},
-    // {"Sort [d[own]] [col]", sort_command},
+    {"Sort [d[own]] [col]", sort_command},
     {"Pause", pause_command},
     {"System [command]", system_command},
-    // {"Limits [cl]", limits_command},
-    // {"Copy [lc,tr,rc,br,new lc,new tr]", copy_command},
+    {"Limits [cl]", limits_command},
+    {"Copy [lc,tr,rc,br,new lc,new tr]", copy_command},
     // {"Macro [list or label expression]", macro_command},
     {"Quit", quit_command},
     {"", nullptr},

@@ -85,6 +85,8 @@ int wait_key(session& s) { return s.io->wait_key(); }
 
 bool input_is_keyboard(session& s) { return s.io->input_is_keyboard(); }
 
+void draw_screen(session& s) { s.io->draw_screen(); }
+
 void show_graph(session& s, const std::string& file) {
   if (!s.io->input_is_keyboard()) return;
   cmd_print(s, "\nPress any key to view graph");

@@ -64,6 +64,20 @@ class session_io {
   /// Starts the graph program on a graph file that has been written and
   /// closed (only called when input is from the keyboard).
   virtual void run_graph_program(const std::string& file) = 0;
+  /// Clears the screen and draws the frame (after a message that should not
+  /// stay in view). Nothing to do without a screen.
+  virtual void draw_screen() {}
+  /// A line of data for Data THIS (ending in "\n"). From a command file the
+  /// line is read straight from the file: not logged, comment lines kept, no
+  /// parameters substituted, a CR before the line end dropped, at most
+  /// `limit` characters kept (`cut` is set when the rest of the line was
+  /// skipped). From the keyboard it is read_line's. False at the end of the
+  /// file, which stays open for read_line to find its end.
+  virtual bool read_data_line(std::string& line, size_t limit, bool& cut) {
+    (void)limit;
+    cut = false;
+    return read_line(line);
+  }
 };
 
 struct session {
@@ -92,6 +106,9 @@ void cmd_print(session& s, const char* format, ...) __attribute__((format(printf
 bool read_line(session& s, std::string& line);
 int wait_key(session& s);
 bool input_is_keyboard(session& s);
+
+/// Clears the screen and draws the frame.
+void draw_screen(session& s);
 
 /// After a graph file has been written and closed: from the keyboard, prints
 /// "\nPress any key to view graph", waits for a key and starts the graph

@@ -49,8 +49,10 @@ void connect_subsystems(quorbian_state& st) {
   // The evaluator's errors to report_error, the maths error hook to
   // report_error(11, name).
   route_expression_errors(st);
-  // Later subsystems connect here (the containers' failure messages to
-  // cmd_print, ...). The worksheet and its variables are made with `st`.
+  // The containers' failure messages to cmd_print. The worksheet and its
+  // variables are made with `st`.
+  route_container_messages(st);
+  // Later subsystems connect here.
 }
 
 int run_quorbian(int argc, const char* const* argv) {

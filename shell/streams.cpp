@@ -324,6 +324,25 @@ bool shell_streams::read_file_line(std::string& line) {
   }
 }
 
+bool shell_streams::read_data_line(std::string& line, size_t limit, bool& cut) {
+  cut = false;
+  line.clear();
+  if (input_is_keyboard()) return read_line(line);
+  std::FILE* f = levels_[depth_].file;
+  int c;
+  bool any = false;
+  while ((c = std::getc(f)) != EOF) {
+    any = true;
+    if (c == '\n') break;
+    if (line.size() < limit) line += char(c);
+    else cut = true;
+  }
+  if (!any) return false;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  line += '\n';
+  return true;
+}
+
 void shell_streams::log_line(const std::string& line) {
   if (!log_) return;
   bool failed = std::fputs(line.c_str(), log_) == EOF;

@@ -35,13 +35,14 @@ class shell_streams : public session_io {
   void out_text(const std::string& text) override;
   void cmd_text(const std::string& text) override;
   bool read_line(std::string& line) override;
+  bool read_data_line(std::string& line, size_t limit, bool& cut) override;
   int wait_key() override;
   bool input_is_keyboard() override { return levels_[depth_].file == nullptr; }
   void beep() override { con_.beep(); }
   void run_graph_program(const std::string& file) override;
 
   /// Clears the screen, draws the frame and title, both window columns to 0.
-  void draw_screen();
+  void draw_screen() override;
 
   // The commands of the streams, each given the rest of its command line.
   int input(std::string_view rest);

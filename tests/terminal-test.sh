@@ -51,7 +51,7 @@ expect_row main 19 "}================================< QUORBIAN >======="
 expect_row main 24 "+========"
 tmux_ send-keys -t main x                      # the key after the start screen
 wait_for main "System [command]"
-screen main | grep -q "^| Help  *Echo  *|" || { echo "FAIL: Help is not two to a line"; failed=1; }
+screen main | grep -q "^| Help  *[A-Z][^ ]*  *|" || { echo "FAIL: Help is not two to a line"; failed=1; }
 # Help waits for a key without taking it: it begins the next command line.
 tmux_ send-keys -t main help Enter
 wait_for main "Select command -  help"

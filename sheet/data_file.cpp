@@ -1,0 +1,273 @@
+// Data: loads the worksheet from a data file or from the lines that follow
+// the command, and saves its selected rows to a data file.
+//
+// A data file is a fixed-column text table: a header line of labels, where
+// the column at which each label begins is where that column's values begin,
+// then one line per row. Lines end in LF or CRLF.
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "sheet/sheet_commands.h"
+#include "sheet/words.h"
+
+namespace {
+
+struct file_closer {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<std::FILE, file_closer>;
+
+// ---------------------------------------------------------------- reading lines
+
+// Where the lines of a load come from: a data file, or the current input
+// stream (THIS).
+class line_source {
+ public:
+  explicit line_source(quorbian_state& st, std::FILE* file = nullptr) : st_(st), file_(file) {}
+
+  // The next line without its line end; false at the end of the input.
+  // `cut` is set when the line was longer than data_line_limit and the rest
+  // of it was skipped.
+  bool next(std::string& line, bool& cut) {
+    cut = false;
+    if (!file_) {
+      if (!st_.io->read_data_line(line, data_line_limit, cut)) return false;
+    } else {
+      line.clear();
+      int c;
+      bool any = false;
+      while ((c = std::getc(file_)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (line.size() < data_line_limit) line += static_cast<char>(c);
+        else cut = true;
+      }
+      if (!any) return false;
+    }
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    return true;
+  }
+  bool read_error() const { return file_ && std::ferror(file_); }
+
+ private:
+  quorbian_state& st_;
+  std::FILE* file_;
+};
+
+// ---------------------------------------------------------------- the header
+
+struct header_layout {
+  std::vector<size_t> starts;     // where each label (and its field) begins
+  std::vector<int> widths;
+  std::vector<std::string> labels;
+};
+
+// Finds the labels of a header line: a label starts where a character other
+// than a blank follows a blank or the start of the line (only the blank
+// character separates labels). A column's width is the distance to the next
+// label, less one; the last column's runs to the end of the line.
+header_layout read_header(const std::string& header) {
+  header_layout h;
+  for (size_t i = 0; i < header.size(); ++i)
+    if (header[i] != ' ' && (i == 0 || header[i - 1] == ' ')) h.starts.push_back(i);
+  for (size_t j = 0; j < h.starts.size(); ++j) {
+    size_t start = h.starts[j];
+    size_t next = j + 1 < h.starts.size() ? h.starts[j + 1] - 1 : header.size();
+    h.widths.push_back(static_cast<int>(next - start));
+    size_t end = header.find(' ', start);
+    if (end == std::string::npos) end = header.size();
+    h.labels.push_back(header.substr(start, std::min<size_t>(end - start, label_limit)));
+  }
+  return h;
+}
+
+// Number of non-blank characters after the last "." of the field.
+int decimals_in(const char* field, size_t length) {
+  size_t dot = length;
+  for (size_t i = 0; i < length; ++i)
+    if (field[i] == '.') dot = i;
+  if (dot == length) return 0;
+  int count = 0;
+  for (size_t i = dot + 1; i < length; ++i)
+    if (field[i] != ' ') ++count;
+  return count;
+}
+
+// ---------------------------------------------------------------- load
+
+int load(quorbian_state& st, std::string name) {
+  data_sheet& sheet = st.sheet;
+  if (name.empty()) {
+    cmd_print(st, "Enter name of file to read data from\n   (THIS for current input stream):     ");
+    std::string answer;
+    read_line(st, answer);
+    name = first_word(answer);
+    if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
+  }
+  file_ptr file;
+  if (upper_case(name) == "THIS") {
+    cmd_print(st, "Accepting data from current input stream -\nEND to finish\n");
+  } else {
+    file.reset(std::fopen(name.c_str(), "rb"));
+    if (!file) return report_error(st, ERR_OPEN_FILE, "");
+  }
+  line_source source(st, file.get());
+
+  // Everything about the header is checked before the sheet is touched, so
+  // that a load refused here leaves the worksheet as it was.
+  std::string line;
+  bool cut = false;
+  if (!source.next(line, cut)) return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  if (cut)
+    return report_error(st, ERR_BAD_DATA_FORMAT,
+                        format_text("- header longer than %d characters", static_cast<int>(data_line_limit)));
+  header_layout layout = read_header(line);
+  if (layout.starts.empty()) return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  const int columns = static_cast<int>(layout.starts.size());
+  for (int j = 0; j < columns; ++j) {
+    if (layout.widths[static_cast<size_t>(j)] > data_width_limit)
+      return report_error(st, ERR_BAD_DATA_FORMAT,
+                          format_text("- C%d is wider than %d", j + 1, data_width_limit));
+  }
+  std::vector<column_header> headers;
+  rv2d matrix;
+  try {
+    if (!allocation_permitted()) throw std::bad_alloc();
+    headers.reserve(static_cast<size_t>(columns) + 3);
+    headers.resize(static_cast<size_t>(columns) + 1);
+  } catch (const std::bad_alloc&) {
+    return report_error(st, ERR_HEAP, "");
+  }
+  if (!matrix.set_size(1, columns + 1)) return report_error(st, ERR_HEAP, "");
+  for (int j = 1; j <= columns; ++j) {
+    column_header& h = headers[static_cast<size_t>(j)];
+    h.label = layout.labels[static_cast<size_t>(j - 1)];
+    set_column_format(h, layout.widths[static_cast<size_t>(j - 1)], sheet.default_decimals);
+  }
+
+  // The old sheet goes here.
+  sheet.matrix.swap(matrix);
+  sheet.headers.swap(headers);
+  sheet.column_count = columns;
+  sheet.row_count = 0;
+  sheet.current_row = 0;
+  matrix = rv2d();
+  headers = std::vector<column_header>();
+
+  std::vector<int> decimals(static_cast<size_t>(columns) + 1, 0);
+  for (int j = 1; j <= columns; ++j) decimals[static_cast<size_t>(j)] = sheet.headers[static_cast<size_t>(j)].decimals();
+  std::vector<char> field(data_line_limit + 2);
+  while (source.next(line, cut)) {
+    std::string word = first_word(line);
+    if (word.empty() || keyword_is(word, "END")) break;
+    if (sheet.row_count > 0 && !sheet.matrix.add_row(-1)) break;  // the container has said why
+    float* row = sheet.matrix[sheet.row_count];
+    for (int j = 1; j <= columns; ++j) {
+      size_t start = layout.starts[static_cast<size_t>(j - 1)];
+      if (start >= line.size()) {
+        row[j] = 0;  // the line ended before this field
+        continue;
+      }
+      size_t length = j < columns ? static_cast<size_t>(layout.widths[static_cast<size_t>(j - 1)]) + 1
+                                  : line.size() - start;
+      length = std::min(length, line.size() - start);
+      std::memcpy(field.data(), line.data() + start, length);
+      field[length] = '\0';
+      row[j] = static_cast<float>(std::strtod(field.data(), nullptr));
+      int places = decimals_in(field.data(), length);
+      if (places > decimals[static_cast<size_t>(j)]) decimals[static_cast<size_t>(j)] = places;
+    }
+    ++sheet.row_count;
+  }
+  for (int j = 1; j <= columns; ++j) {
+    column_header& h = sheet.headers[static_cast<size_t>(j)];
+    if (decimals[static_cast<size_t>(j)] > h.decimals()) set_column_format(h, h.width(), decimals[static_cast<size_t>(j)]);
+  }
+  if (source.read_error()) report_error(st, ERR_DISK, "reading DATA file");
+  file.reset();
+
+  widen_command(st, "");
+  cmd_print(st, "Adjusting data format...");
+  for (int j = 1; j <= columns; ++j) sheet.fit_column_width(st, j);
+  cmd_print(st, "  Completed\n");
+  return st.error_flag ? 0 : 1;
+}
+
+// ---------------------------------------------------------------- save
+
+// Writes the text, without its trailing blank when it is the last column's.
+void put_field(std::string& out, const std::string& text, bool last) {
+  out.append(text, 0, last && !text.empty() ? text.size() - 1 : text.size());
+}
+
+int save(quorbian_state& st, std::string name) {
+  data_sheet& sheet = st.sheet;
+  if (name.empty()) {
+    cmd_print(st, "Enter name of file to save data to:     ");
+    std::string answer;
+    read_line(st, answer);
+    name = first_word(answer);
+    if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
+  }
+
+  // A saved file must load again as it was written: every column at most 12
+  // wide (after widening for the values saved) and the lines within the
+  // reader's limit.
+  if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
+  size_t line_length = 0;
+  for (int c = 1; c <= sheet.column_count; ++c) {
+    sheet.fit_column_width(st, c);
+    int width = sheet.headers[static_cast<size_t>(c)].width();
+    if (width > data_width_limit)
+      return report_error(st, ERR_BAD_VALUE,
+                          format_text("- C%d is %d wide, more than a data file holds: Format it to %d or less",
+                                      c, width, data_width_limit));
+    line_length += static_cast<size_t>(width) + 1;
+  }
+  if (line_length - 1 > data_line_limit)
+    return report_error(st, ERR_BAD_VALUE,
+                        format_text("- too many columns for a data file (lines of %d characters at most)",
+                                    static_cast<int>(data_line_limit)));
+
+  file_ptr file(std::fopen(name.c_str(), "wb"));
+  if (!file) return report_error(st, ERR_OPEN_FILE, name);
+  std::string out;
+  for (int c = 1; c <= sheet.column_count; ++c)
+    put_field(out, format_label(sheet.headers[static_cast<size_t>(c)]), c == sheet.column_count);
+  out += '\n';
+  std::fputs(out.c_str(), file.get());
+  bool warned = false;
+  for (int r = 0; r < sheet.row_count; ++r) {
+    if (!sheet.row_valid(r)) {
+      if (!warned) {
+        st.io->beep();
+        cmd_print(st, "    \nWarning - data set narrowed down, only saving selected rows...");
+        warned = true;
+      }
+      continue;
+    }
+    out.clear();
+    for (int c = 1; c <= sheet.column_count; ++c)
+      put_field(out, sheet.format_value(c, sheet.cell(r, c)), c == sheet.column_count);
+    out += '\n';
+    std::fwrite(out.data(), 1, out.size(), file.get());
+  }
+  bool failed = std::ferror(file.get()) != 0;
+  failed = std::fclose(file.release()) != 0 || failed;
+  if (failed) return report_error(st, ERR_DISK, "writing DATA file");
+  return 1;
+}
+
+}  // namespace
+
+int data_command(quorbian_state& st, std::string_view rest) {
+  std::vector<std::string> words = split_args(rest, 2);
+  if (!words.empty() && keyword_prefix(words[0], "SAVE")) return save(st, words.size() > 1 ? words[1] : "");
+  return load(st, words.empty() ? "" : words[0]);
+}
