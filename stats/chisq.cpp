@@ -48,7 +48,7 @@ bool leading_number(std::string_view text, long& value) {
 
 chisq_options read_options(std::string_view rest) {
   chisq_options o;
-  bool cols_given = false;
+  int numbers = 0;  // number words seen: the first gives cols, the second rows
   for (const std::string& word : command_words(rest, 64)) {
     switch (std::toupper(static_cast<unsigned char>(word[0]))) {
       case 'N': o.entered = true; break;
@@ -61,12 +61,9 @@ chisq_options read_options(std::string_view rest) {
         if (std::isdigit(static_cast<unsigned char>(word[0]))) {
           long v = 0;
           leading_number(word, v);
-          if (!cols_given) {
-            o.cols = v;
-            cols_given = true;
-          } else if (o.rows == 0) {
-            o.rows = v;
-          }
+          if (numbers == 0) o.cols = v;
+          if (numbers == 1) o.rows = v;
+          ++numbers;
         }
         break;  // Y and any other word: nothing
     }
@@ -143,14 +140,22 @@ void count_rows(quorbian_state& st, rv2d& t, const std::vector<condition>& col_c
   // rows there are; the table gets them at the end.
   std::vector<long long> count(size_t((rows + 1) * (cols + 1)), 0);
   auto at = [&](int r, int c) -> long long& { return count[size_t(r * (cols + 1) + c)]; };
+  // Conditions have no side effects, so each column's is asked once per data
+  // row, and only when some row condition holds there.
+  std::vector<char> in_column(size_t(cols), 0);
   data_sheet& sheet = st.sheet;
   for (int row = 0; row < sheet.row_count; ++row) {
     if (!sheet.row_valid(row)) continue;
     sheet.current_row = row;
+    bool columns_asked = false;
     for (int r = 0; r < rows; ++r) {
       if (!expr_true(row_cond[size_t(r)].compiled->evaluate())) continue;
+      if (!columns_asked) {
+        for (int c = 0; c < cols; ++c) in_column[size_t(c)] = expr_true(col_cond[size_t(c)].compiled->evaluate());
+        columns_asked = true;
+      }
       for (int c = 0; c < cols; ++c) {
-        if (!expr_true(col_cond[size_t(c)].compiled->evaluate())) continue;
+        if (!in_column[size_t(c)]) continue;
         at(r, c) += 1;
         at(rows, c) += 1;
         at(r, cols) += 1;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "graphfile/graph_file.h"
 #include "stats/inference_test_util.h"
 
 namespace {
@@ -124,6 +125,15 @@ TEST(Chisq, CountedTableAndGraphFile) {
       "PARMS:V\nTITLE:Frequency table\nTITLEV:Number\nTITLEC:\nTITLEG:\nTITLEG:C1=0\nTITLEG:kind=1\n"
       "3.000000,2.000000:C2<5\n1.000000,4.000000:SIZE>=5\n",
       in_temp_directory::read("GRAPH.ME"));
+  // The graph program reads it as bars of rows and columns.
+  graph_tables tables;
+  std::string message;
+  ASSERT_TRUE(read_graph_path("GRAPH.ME", tables, message)) << message;
+  EXPECT_EQ(CHART_BAR, tables.chart);
+  EXPECT_EQ(LAYOUT_GRC, tables.layout);
+  EXPECT_EQ((std::vector<std::string>{"C1=0", "kind=1"}), tables.column_title);
+  EXPECT_EQ((std::vector<std::vector<float>>{{3, 2}, {1, 4}}), tables.rows);
+  EXPECT_EQ((std::vector<std::string>{"C2<5", "SIZE>=5"}), tables.row_title);
 }
 
 TEST(Chisq, EnteredGraphFile) {
@@ -221,7 +231,8 @@ TEST(Chisq, Errors) {
   EXPECT_NE(std::string::npos, st.script.out.find("Chi-squared = 0.794"));
 }
 
-// Reference probabilities from scipy 1.10: stats.hypergeom(N, column,
+// Reference probabilities from scipy 1.10 (inference_reference.py):
+// stats.hypergeom(N, column,
 // row).cdf(a) for the smallest cell a, or .sf(a - 1) (the other tail) when
 // the first passes one half.
 TEST(Fisher, AgreesWithTheHypergeometricTails) {
@@ -232,6 +243,7 @@ TEST(Fisher, AgreesWithTheHypergeometricTails) {
       {10, 20, 30, 40, 0.2533310714},     {3, 2, 1, 4, 0.2619047619},
       {5, 900, 20, 700, 0.0002680303717}, {0, 123456, 7, 654321, 0.2982313458},
       {40, 60, 45, 25, 0.001470197938},   {500, 2000, 600, 1500, 7.692319134e-12},
+      {5, 6, 7, 30, 0.08591735804},  // the smallest cell above its expectation: the upper tail
       {3, 1, 2, 2, 0.5},  // the tails meet: sum exactly one half
       {0, 0, 3, 4, 1},    {3.7, 1.2, 1.9, 3.0, 0.2428571429},  // counts taken as whole numbers
   };
@@ -258,7 +270,8 @@ TEST(Fisher, NotComputedBeyondItsLimits) {
 }
 
 // The blood-pressure trial, counted from the worksheet. Reference figures
-// from scipy 1.10 (stats.chi2_contingency, stats.fisher_exact one-sided).
+// from scipy 1.10 by inference_reference.py (stats.chi2_contingency,
+// stats.fisher_exact one-sided).
 TEST(Chisq, TrialReferenceFigures) {
   stats_state st;
   st.load(trial_data_path);

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "graphfile/graph_file.h"
 #include "stats/inference_test_util.h"
 
 namespace {
 
-// Figures of the small examples from scipy 1.10 (stats.linregress; Fisher's
+// Reference figures from scipy 1.10, computed once (the trial's by
+// inference_reference.py; the small examples likewise: stats.linregress; Fisher's
 // limits as tanh(atanh(r) -+ 1.959964 / sqrt(n - 3)); the gradient's as
 // b -+ stats.t.ppf(0.975, n - 2) * stderr).
 const std::vector<std::vector<float>> small = {{1, 2}, {2, 4}, {3, 5}, {4, 4}, {5, 5}};
@@ -137,6 +139,14 @@ TEST(Regress, GraphFiles) {
         in_temp_directory::read(c.file))
         << c.args;
     EXPECT_TRUE(st.script.graphs.empty());  // not from the keyboard
+    // The graph program reads it as a scatter of C2 against C1.
+    graph_tables tables;
+    std::string message;
+    ASSERT_TRUE(read_graph_path(c.file, tables, message)) << message;
+    EXPECT_EQ(CHART_SCATTER, tables.chart);
+    EXPECT_EQ(LAYOUT_XY, tables.layout);
+    EXPECT_EQ((std::vector<xy_pair>{{0, 1, -1}}), tables.pairs);
+    EXPECT_EQ((std::vector<std::vector<float>>{{1, 2}, {2, 4.5f}, {3, 5}}), tables.rows);
     std::filesystem::remove(c.file);
   }
 }

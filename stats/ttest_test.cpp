@@ -129,7 +129,7 @@ TEST(Ttest, Errors) {
 }
 
 // The blood-pressure trial against reference figures computed once with
-// scipy 1.10 (stats.ttest_rel, stats.ttest_ind with equal_var=True,
+// scipy 1.10 by inference_reference.py (stats.ttest_rel, stats.ttest_ind with equal_var=True,
 // stats.t.ppf(0.975, df) for the limits; the normal deviate is Welch's
 // statistic with stats.norm.sf for its p and 1.959964 for its limits),
 // written with the command's formats.
