@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "expr/expr_commands.h"
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
@@ -33,11 +34,11 @@ const command_entry command_table[] = {
     // {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
-    // {"Arithmetic [expression]", arithmetic_command},
+    {"Arithmetic [expression]", arithmetic_command},
     {"New [col or row or next]", new_command},
     {"Label [col [name]]", label_command},
     {"Format [col or default [width dec]]", format_command},
-    // {"Derive [col [expression]]", derive_command},
+    {"Derive [col [expression]]", derive_command},
     {"Delete [col or row or all]", delete_command},
     {"Echo", echo_command},
     {"Input [filename or close]", input_command},
@@ -50,7 +51,7 @@ const command_entry command_table[] = {
     {"System [command]", system_command},
     {"Limits [cl]", limits_command},
     {"Copy [lc,tr,rc,br,new lc,new tr]", copy_command},
-    // {"Macro [list or label expression]", macro_command},
+    {"Macro [list or label expression]", macro_command},
     {"Quit", quit_command},
     {"", nullptr},
 };
