@@ -1,0 +1,39 @@
+// Taking a statistics command's arguments apart: words split at blanks, tabs
+// and line ends, each cut to the length a command keeps of a word.
+#pragma once
+
+#include <cctype>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "sheet/data_sheet.h"
+
+/// The longest word or condition a statistics command keeps.
+constexpr size_t command_word_limit = 120;
+
+/// Up to `most` words of the text, each cut to command_word_limit characters.
+inline std::vector<std::string> command_words(std::string_view text, size_t most) {
+  std::vector<std::string> words;
+  size_t i = 0;
+  while (words.size() < most) {
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    if (i == text.size()) break;
+    size_t start = i;
+    while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
+    words.emplace_back(text.substr(start, std::min(i - start, command_word_limit)));
+  }
+  return words;
+}
+
+/// The line without its line end, for an error's detail.
+inline std::string_view without_line_end(std::string_view line) {
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  return line;
+}
+
+/// True when the word names a column (1..column_count); a variable or
+/// nothing gives false.
+inline bool column_reference(const data_sheet& sheet, std::string_view word, int& column) {
+  return sheet.resolve_reference(word, column) && column > 0;
+}

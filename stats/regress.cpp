@@ -1,0 +1,217 @@
+#include "stats/regress.h"
+
+#include <cmath>
+#include <string>
+
+#include "graphfile/graph_writer.h"
+#include "shell/quorbian_state.h"
+#include "stats/command_args.h"
+#include "stats/graph_option.h"
+#include "stats/probability.h"
+
+namespace {
+
+/// What the regression computes, in the order it is recorded.
+struct fit {
+  int n = 0;
+  double b = 0, a = 0, r = 0;
+  double r_hi = 0, r_lo = 0;       // Fisher limits for r
+  bool r_limits = false;           // r_hi and r_lo were computed
+  double p = 0, t = 0, se_b = 0;
+  float hi = 0, lo = 0;            // limits for the gradient
+};
+
+/// Reads a line and returns up to `most` of its words.
+std::vector<std::string> read_words(quorbian_state& st, size_t most) {
+  std::string line;
+  read_line(st, line);
+  return command_words(line, most);
+}
+
+/// Reports the error and returns false when the data cannot be fitted: fewer
+/// than three rows, or a column whose values are all equal.
+bool usable_data(quorbian_state& st, int x, int y) {
+  const data_sheet& sheet = st.sheet;
+  int n = 0;
+  float x0 = 0, y0 = 0;
+  bool x_varies = false, y_varies = false;
+  for (int r = 0; r < sheet.row_count; ++r) {
+    if (!sheet.row_valid(r)) continue;
+    const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
+    if (n++ == 0) x0 = xv, y0 = yv;
+    x_varies = x_varies || xv != x0;
+    y_varies = y_varies || yv != y0;
+  }
+  if (n < 3) return report_error(st, ERR_NO_DATA_ROWS, " - the regression needs at least three rows");
+  auto constant = [&](int c) {
+    return report_error(st, ERR_BAD_VALUE,
+                        format_text(" - C%d (%s) does not vary", c, sheet.headers[size_t(c)].label.c_str()));
+  };
+  if (!x_varies) return constant(x);
+  if (!y_varies) return constant(y);
+  return true;
+}
+
+/// The regression of column y on column x over the rows whose flag is set.
+/// False when a sum of squares has come out zero or negative (the squares
+/// are single precision, so values that vary very little relative to their
+/// size can do that).
+bool compute(const data_sheet& sheet, int x, int y, float percent, fit& f) {
+  double sx = 0, sy = 0;
+  int n = 0;
+  for (int r = 0; r < sheet.row_count; ++r) {
+    if (!sheet.row_valid(r)) continue;
+    ++n;
+    sx += sheet.cell(r, x);
+    sy += sheet.cell(r, y);
+  }
+  const double mx = sx / n, my = sy / n;
+  double sxy = 0, sxx = 0, syy = 0;
+  for (int r = 0; r < sheet.row_count; ++r) {
+    if (!sheet.row_valid(r)) continue;
+    const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
+    sxy += (yv - my) * (xv - mx);
+    sxx += xv * xv;  // squares in single precision, sums in double
+    syy += yv * yv;
+  }
+  const double x_squares = sxx - sx * sx / n, y_squares = syy - sy * sy / n;
+  if (!(x_squares > 0) || !(y_squares > 0)) return false;
+
+  f.n = n;
+  f.b = sxy / x_squares;
+  const double b_xy = sxy / y_squares;
+  f.a = my - mx * f.b;
+  // r * r = b * b'; rounding can carry it a hair past 1, which would make
+  // the t below the square root of a negative number.
+  f.r = std::min(std::sqrt(f.b * b_xy), 1.0);
+  if (f.b < 0) f.r = -f.r;
+  const bool perfect = std::fabs(f.r) == 1.0;
+
+  const float alpha = (100 - percent) / 100;
+  if (percent != 0 && n > 3) {
+    if (perfect) {
+      f.r_hi = f.r_lo = f.r;  // Fisher's z is infinite: the limits close on r
+    } else {
+      const float z = float(0.5 * std::log((1 + f.r) / (1 - f.r)));
+      const float s = float(1 / std::sqrt(double(n - 3)));
+      const float q = normal_quantile(alpha / 2);
+      const float z_hi = z + q * s;
+      const float z_lo = z - (z_hi - z);
+      f.r_hi = (std::exp(2.0 * z_hi) - 1) / (1 + std::exp(2.0 * z_hi));
+      f.r_lo = (std::exp(2.0 * z_lo) - 1) / (1 + std::exp(2.0 * z_lo));
+    }
+    f.r_limits = true;
+  }
+
+  const int df = n - 2;
+  if (perfect) {
+    f.t = f.r * HUGE_VAL;  // every point on the line: no error about it
+    f.se_b = 0;
+  } else {
+    f.t = f.r * std::sqrt(df / (1 - f.r * f.r));
+    // b / t is the standard error of b, except when r is 0: then it is the
+    // spread of y about its mean over that of x.
+    f.se_b = f.t != 0 ? f.b / f.t : std::sqrt(y_squares / (df * x_squares));
+  }
+  f.p = t_two_tailed(f.t, df);
+  if (percent != 0) {
+    const float tc = t_quantile(alpha, float(df));
+    f.hi = float(f.b + tc * f.se_b);
+    f.lo = float(f.b - (f.hi - f.b));
+  }
+  return true;
+}
+
+}  // namespace
+
+int regress_command(quorbian_state& st, std::string_view rest) {
+  data_sheet& sheet = st.sheet;
+  if (sheet.row_count == 0 || sheet.column_count == 0) return report_error(st, ERR_NO_DATA_ROWS, "");
+
+  std::vector<std::string> words = command_words(rest, 4);
+  std::string graph_name;
+  const bool graph = !words.empty() && graph_option(sheet, words[0], graph_name);
+  if (graph) words.erase(words.begin());
+  if (words.size() < 2) {
+    cmd_print(st,
+              "Enter two columns to compare (one on each line), and optional third\n"
+              "column to enter predicted values into:\n");
+    std::vector<std::string> first = read_words(st, 1);
+    std::vector<std::string> second = read_words(st, 2);
+    words.assign(1, first.empty() ? std::string() : first[0]);
+    words.insert(words.end(), second.begin(), second.end());
+    if (words.size() < 2) words.emplace_back();
+  }
+  int x = 0, y = 0, pc = 0;
+  if (!column_reference(sheet, words[0], x)) return report_error(st, ERR_NOT_A_COLUMN, words[0]);
+  if (!column_reference(sheet, words[1], y)) return report_error(st, ERR_NOT_A_COLUMN, words[1]);
+  const bool predict = words.size() >= 3;
+  if (predict && !column_reference(sheet, words[2], pc)) return report_error(st, ERR_NOT_A_COLUMN, words[2]);
+
+  // Everything is computed before the graph file is made, so that data that
+  // cannot be fitted leave no half-written file behind.
+  if (!usable_data(st, x, y)) return 0;
+  const float percent = st.confidence_percent;
+  fit f;
+  if (!compute(sheet, x, y, percent, f))
+    return report_error(st, ERR_BAD_VALUE, " - the values vary too little for their size");
+
+  const std::string& x_label = sheet.headers[size_t(x)].label;
+  const std::string& y_label = sheet.headers[size_t(y)].label;
+  graph_file_writer g;
+  if (graph) {
+    if (!g.open(graph_name)) return report_error(st, ERR_OPEN_FILE, graph_name);
+    g.parms(CHART_SCATTER);
+    g.keyed("TITLE", format_text("Correlation of %s and %s", x_label.c_str(), y_label.c_str()));
+    g.keyed("TITLEV", "");
+    g.keyed("TITLEC", "");
+    g.keyed("TITLEG", "");
+    g.keyed("TITLEG", x_label);
+    g.keyed("TITLEG", y_label);
+    for (int r = 0; r < sheet.row_count; ++r) {
+      if (!sheet.row_valid(r)) continue;
+      g.value(sheet.cell(r, x));
+      g.value(sheet.cell(r, y));
+      g.end_row();
+    }
+  }
+
+  st.result_counter = 0;
+  out_print(st, "\nLinear regression using C%d (%s) and C%d (%s)\n", x, x_label.c_str(), y, y_label.c_str());
+  out_print(st, "Regression of C%d on C%d: C%d = %.3f + %.3f * C%d\n", y, x, y, f.a, f.b, x);
+  out_print(st, "Correlation coefficient r = %.3f\n", f.r);
+  record_result(st, f.b);
+  record_result(st, f.a);
+  record_result(st, f.r);
+  if (f.r_limits)
+    out_print(st, "%.1f%% confidence limits for r: %5.3f and %5.3f\n", double(percent), f.r_lo, f.r_hi);
+  else if (percent != 0)
+    out_print(st, "(Confidence limits for r need at least four rows)\n");
+  record_result(st, f.r_limits ? f.r_hi : 0.0);
+  record_result(st, f.r_limits ? f.r_lo : 0.0);
+  out_print(st, "SE(b)= %5.3f Significance: t = %5.3f, %d df\np = %6.4f\n", f.se_b, f.t, f.n - 2, f.p);
+  record_result(st, f.p);
+  record_result(st, f.t);
+  record_result(st, f.se_b);
+  if (percent != 0) {
+    out_print(st, "%.1f%% confidence limits for gradient: %5.3f and %5.3f\n", double(percent), double(f.lo),
+              double(f.hi));
+    record_result(st, f.hi);
+    record_result(st, f.lo);
+  }
+
+  if (predict) {
+    for (int r = 0; r < sheet.row_count; ++r)
+      if (sheet.row_valid(r)) sheet.cell(r, pc) = float(f.a + sheet.cell(r, x) * f.b);
+    sheet.fit_column_width(st, pc);
+    out_print(st, "\nPredicted values entered into %s\n", words[2].c_str());
+  }
+
+  if (graph) {
+    g.datatype_xy(1, 2);
+    check_graph_write(st, g.file());
+    g.close();
+    show_graph(st, graph_name);
+  }
+  return 1;
+}
