@@ -1,4 +1,4 @@
-# make run    installs what is missing, builds, starts QUORBIAN (make run ARGS='/I demo.cmd')
+# make run    installs what is missing, builds, starts QUORBIAN (make run ARGS='job.cmd /I')
 # make test   installs what is missing, builds, runs every test (also under ASan and UBSan)
 # make bench  optimised build and the benchmarks
 # make install PREFIX=/usr/local
