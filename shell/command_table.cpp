@@ -62,37 +62,57 @@ bool is_space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0;
 char upper(char c) { return char(std::toupper(static_cast<unsigned char>(c))); }
 }  // namespace
 
-int dispatch_command(quorbian_state& st, std::string_view line) {
+const command_entry* find_command(std::string_view line, size_t& word_end) {
   size_t start = 0;
   while (start < line.size() && is_space(line[start])) ++start;
-  if (start == line.size()) return 0;
+  word_end = start;
+  if (start == line.size()) return nullptr;
   for (const command_entry* e = command_table; e->name[0]; ++e) {
     std::string_view name(e->name);
     size_t i = start, k = 0;
     while (i < line.size() && !is_space(line[i]) && k < name.size() && upper(line[i]) == upper(name[k])) ++i, ++k;
     if (i == line.size() || is_space(line[i])) {
-      e->handler(st, line.substr(i));
-      return 1;
+      word_end = i;
+      return e;
     }
   }
-  return report_error(st, ERR_UNKNOWN_COMMAND, line.substr(start));
+  return nullptr;
+}
+
+int dispatch_command(quorbian_state& st, std::string_view line) {
+  size_t word_end = 0;
+  const command_entry* e = find_command(line, word_end);
+  if (e) {
+    e->handler(st, line.substr(word_end));
+    return 1;
+  }
+  if (word_end == line.size()) return 0;
+  return report_error(st, ERR_UNKNOWN_COMMAND, line.substr(word_end));
+}
+
+void read_command_line(quorbian_state& st, std::string& line) {
+  cmd_print(st, "Select command -  ");
+  line.clear();
+  clear_row_condition(st);
+  read_line(st, line);
+}
+
+void after_command(quorbian_state& st) {
+  if (st.streams) {
+    st.streams->check_interrupt();
+    if (st.interrupt_pending) st.streams->interrupt_pause();
+    if (st.error_flag) st.streams->error_step();
+  } else {
+    st.interrupt_pending = 0;
+    st.error_flag = 0;
+  }
 }
 
 void run_prompt_loop(quorbian_state& st) {
   std::string line;
   for (;;) {
-    cmd_print(st, "Select command -  ");
-    line.clear();
-    clear_row_condition(st);
-    read_line(st, line);
+    read_command_line(st, line);
     dispatch_command(st, line);
-    if (st.streams) {
-      st.streams->check_interrupt();
-      if (st.interrupt_pending) st.streams->interrupt_pause();
-      if (st.error_flag) st.streams->error_step();
-    } else {
-      st.interrupt_pending = 0;
-      st.error_flag = 0;
-    }
+    after_command(st);
   }
 }

@@ -3,6 +3,7 @@
 // part of the command language.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "shell/quorbian_state.h"
@@ -15,12 +16,25 @@ struct command_entry {
 /// In the fixed order of the command language, closed by an entry whose name is "".
 extern const command_entry command_table[];
 
+/// The first entry that the line's first word is a leading part of (any
+/// case), with `word_end` the position of the character that ended the word;
+/// null when the line has no word or no entry matches.
+const command_entry* find_command(std::string_view line, size_t& word_end);
+
 /// Runs the handler of the first entry that the line's first word matches,
 /// with the rest of the line (from the character that ended the word).
 /// Returns 1 when a handler ran; otherwise reports "unknown command" with the
 /// line and returns 0. A line without a word does nothing and returns 0.
 int dispatch_command(quorbian_state& st, std::string_view line);
 
-/// The prompt loop: prompt, read a line, dispatch it, then the Ctrl-C pause
-/// and the command-file error step. Runs until the program ends.
+/// The prompt loop: read_command_line, dispatch_command, after_command.
+/// Runs until the program ends.
 [[noreturn]] void run_prompt_loop(quorbian_state& st);
+
+/// The prompt loop's first step: the prompt, the row condition cleared, the
+/// next line read into `line`.
+void read_command_line(quorbian_state& st, std::string& line);
+
+/// The prompt loop's last step: the Ctrl-C pause and the command-file error
+/// step (with no shell, just clears the flags).
+void after_command(quorbian_state& st);
