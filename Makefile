@@ -2,7 +2,8 @@
 # make test   installs what is missing, builds, runs every test (also under ASan and UBSan)
 # make bench  optimised build and the benchmarks
 # make install PREFIX=/usr/local
-# make fuzz   fuzzes the graph file reader with libFuzzer (FUZZ_SECONDS=60)
+# make fuzz   runs every libFuzzer target for FUZZ_SECONDS each (default 60):
+#             make fuzz-graph-file, make fuzz-commands
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libncurses-dev libpng-dev tmux
@@ -16,7 +17,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 ARGS     ?=
 
-.PHONY: all deps build run test unit-test asan bench fuzz install clean
+.PHONY: all deps build run test unit-test asan bench fuzz fuzz-graph-file fuzz-commands install clean
 
 all: build
 
@@ -56,14 +57,29 @@ $(FUZZDIR)/CMakeCache.txt:
 	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_FUZZ=ON -DQUOR_TESTS=OFF
 
-# New inputs go to $(FUZZDIR)/corpus; the seeds in the repository stay as they are.
-fuzz: $(FUZZDIR)/CMakeCache.txt
+# New inputs go to $(FUZZDIR)/corpus; the seeds in the repository stay as they
+# are. Inputs that fail are kept in $(FUZZDIR)/artifacts.
+FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(CURDIR)/$(FUZZDIR)/artifacts/
+
+fuzz: fuzz-graph-file fuzz-commands
+
+fuzz-graph-file: $(FUZZDIR)/CMakeCache.txt
 	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
 	cmake --build $(FUZZDIR) -j $(JOBS) --target graph_file_fuzz
-	mkdir -p $(FUZZDIR)/corpus/graph_file
-	$(FUZZDIR)/fuzz/graph_file_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -timeout=10 \
+	mkdir -p $(FUZZDIR)/corpus/graph_file $(FUZZDIR)/artifacts
+	$(FUZZDIR)/fuzz/graph_file_fuzz $(FUZZ_FLAGS) -max_len=16384 \
 	  -dict=graphfile/fuzz/graph_file.dict $(FUZZDIR)/corpus/graph_file \
 	  graphfile/examples graphfile/fuzz/corpus
+
+# The command interpreter: seeds and data files from the end-to-end cases.
+fuzz-commands: $(FUZZDIR)/CMakeCache.txt
+	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	cmake --build $(FUZZDIR) -j $(JOBS) --target command_fuzz
+	tools/fuzz-seeds.sh tests/e2e $(FUZZDIR)/seeds/commands $(FUZZDIR)/fixtures
+	mkdir -p $(FUZZDIR)/corpus/commands $(FUZZDIR)/artifacts
+	QUOR_FUZZ_FIXTURES=$(FUZZDIR)/fixtures $(FUZZDIR)/fuzz/command_fuzz $(FUZZ_FLAGS) -max_len=8192 \
+	  -dict=shell/fuzz/commands.dict $(FUZZDIR)/corpus/commands \
+	  $(FUZZDIR)/seeds/commands shell/fuzz/corpus
 
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin

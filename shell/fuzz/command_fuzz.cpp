@@ -1,0 +1,200 @@
+// libFuzzer target for QUORBIAN's command interpreter (make fuzz).
+//
+// The input is a command file, run as `quorbian fuzz.cmd /I` runs one: a fresh
+// state wired as start-up wires it, the shell's own streams on a line-mode
+// console, every line dispatched through the command table, then the prompt
+// loop's after-command steps. Answers to prompts come from the lines that
+// follow, as in a real command file. Whatever the lines say, the run must end
+// without a crash, a hang or a sanitizer report.
+//
+// An input with a NUL byte is split there: the part before it is the command
+// file, the lines after it are the keyboard, and the run is made without /I
+// (so that the pauses and the error step wait for keys). Without one the
+// keyboard is empty and reaching it ends the run, as the end of standard
+// input ends the program.
+//
+// What must not run here is kept out: System is never dispatched, PATH is
+// empty (no print command for Output PRN) and the graph program is never
+// started. Files are confined to a private directory, emptied before each
+// run, which is the current directory: a line that could name a file
+// elsewhere ("/" at the start of a word or after ".") is read as a blank
+// line. Each file is held to file_size_limit by RLIMIT_FSIZE (a write beyond
+// fails, as on a full disk), and one run reads at most line_budget lines, so
+// that nested command files that Input each other fan out no further.
+//
+// The private directory is the current directory only while an input runs,
+// so give libFuzzer an absolute -artifact_prefix for the inputs that fail.
+//
+// Files found in QUOR_FUZZ_FIXTURES (a directory, read once) are written into
+// the private directory before each run whose input holds their name, so
+// that seeds can load data files.
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/test_console.h"
+#include "expr/express.h"
+#include "sheet/containers.h"
+#include "stats/checked_math.h"
+#include "shell/command_table.h"
+#include "shell/shell_commands.h"
+#include "shell/startup.h"
+#include "shell/streams.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr rlim_t file_size_limit = 256 * 1024;
+constexpr long line_budget = 4000;
+constexpr size_t fixture_size_limit = 64 * 1024;
+
+struct run_ended {};
+
+// The keyboard: lines from the input after the NUL; nothing is shown.
+class fuzz_console : public test_line_console {
+ public:
+  void write_text(std::string_view) override {}
+};
+
+// A name that could reach outside the private directory: a "/" that starts
+// a word or follows a ".".
+bool leaves_directory(std::string_view line) {
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '/') continue;
+    if (i == 0) return true;
+    unsigned char before = static_cast<unsigned char>(line[i - 1]);
+    if (before == '.' || std::isspace(before)) return true;
+  }
+  return false;
+}
+
+class fuzz_streams : public shell_streams {
+ public:
+  using shell_streams::shell_streams;
+  long lines_read = 0;
+
+  bool read_line(std::string& line) override {
+    if (++lines_read > line_budget) throw run_ended{};
+    bool got = shell_streams::read_line(line);
+    if (got && leaves_directory(line)) line = "\n";
+    return got;
+  }
+  void run_graph_program(const std::string&) override {}
+};
+
+struct fixture {
+  std::string name;
+  std::string text;
+};
+
+fs::path work_dir;
+std::vector<fixture> fixtures;
+
+void load_fixtures() {
+  const char* dir = std::getenv("QUOR_FUZZ_FIXTURES");
+  if (!dir || !*dir) return;
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
+    if (!e.is_regular_file(ec) || e.file_size(ec) > fixture_size_limit) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    fixtures.push_back({e.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {})});
+  }
+}
+
+void write_file(const std::string& name, std::string_view text) {
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (!f) std::abort();
+  std::fwrite(text.data(), 1, text.size(), f);
+  std::fclose(f);
+}
+
+void empty_work_dir() {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(work_dir, ec)) fs::remove_all(e.path(), ec);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string base = (fs::temp_directory_path() / "quor-command-fuzz-XXXXXX").string();
+  std::vector<char> buffer(base.begin(), base.end());
+  buffer.push_back('\0');
+  if (!mkdtemp(buffer.data())) std::abort();
+  work_dir = buffer.data();
+  load_fixtures();
+  // A write past the limit fails with EFBIG instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{file_size_limit, file_size_limit};
+  setrlimit(RLIMIT_FSIZE, &limit);
+  setenv("PATH", "", 1);
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(work_dir, ec);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view input(reinterpret_cast<const char*>(data), size);
+  size_t nul = input.find('\0');
+  std::string_view commands = input.substr(0, nul);
+
+  fs::path old_dir = fs::current_path();
+  fs::current_path(work_dir);
+  empty_work_dir();
+  for (const fixture& f : fixtures)
+    if (input.find(f.name) != std::string_view::npos) write_file(f.name, f.text);
+  write_file("fuzz.cmd", commands);
+
+  quorbian_state st;
+  st.no_pause = nul == std::string_view::npos;
+  connect_subsystems(st);
+  fuzz_console con;
+  if (nul != std::string_view::npos) {
+    std::string_view keys = input.substr(nul + 1);
+    while (!keys.empty()) {
+      size_t end = keys.find('\n');
+      con.lines.emplace_back(keys.substr(0, end));
+      keys = end == std::string_view::npos ? std::string_view() : keys.substr(end + 1);
+    }
+  }
+  {
+    fuzz_streams streams(st, con);
+    streams.end_routine = [](int) { throw run_ended{}; };
+    st.io = &streams;
+    st.streams = &streams;
+    try {
+      streams.input("fuzz.cmd");
+      std::string line;
+      for (;;) {
+        read_command_line(st, line);
+        size_t word_end = 0;
+        const command_entry* e = find_command(line, word_end);
+        if (e && e->handler == system_command) line = "\n";
+        dispatch_command(st, line);
+        after_command(st);
+      }
+    } catch (const run_ended&) {
+    }
+    st.io = nullptr;
+    st.streams = nullptr;
+  }
+  // The routines wired to this run's state go back to their defaults.
+  set_expr_error_routine(nullptr);
+  set_math_error_hook({});
+  set_container_message({});
+  fs::current_path(old_dir);
+  return 0;
+}
