@@ -381,11 +381,26 @@ std::string shell_streams::substitute(const std::string& line) const {
 
 // ---------------------------------------------------------------- Input, Output, Log
 
-bool shell_streams::is_log_file(std::FILE* file) const {
-  if (!log_) return false;
-  struct stat a, b;
-  return fstat(fileno(file), &a) == 0 && fstat(fileno(log_), &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino && S_ISREG(a.st_mode);
+namespace {
+
+// True when both are open on the same regular file.
+bool same_file(std::FILE* a, std::FILE* b) {
+  if (!a || !b) return false;
+  struct stat x, y;
+  return fstat(fileno(a), &x) == 0 && fstat(fileno(b), &y) == 0 && x.st_dev == y.st_dev && x.st_ino == y.st_ino &&
+         S_ISREG(x.st_mode);
+}
+
+}  // namespace
+
+// A file that is being read as a command file must not also be written as the
+// output or log file, nor the other way round: every line read (log) or some
+// result (output) would be added to what is still to be read, and the file
+// would feed itself without end.
+bool shell_streams::is_command_file(std::FILE* file) const {
+  for (int i = 1; i <= depth_; ++i)
+    if (same_file(file, levels_[size_t(i)].file)) return true;
+  return false;
 }
 
 int shell_streams::input(std::string_view rest) {
@@ -418,9 +433,10 @@ int shell_streams::input(std::string_view rest) {
       fresh.file = nullptr;
     }
     if (!fresh.file) return report_error(st_, ERR_OPEN_FILE, words[0]);
-    if (is_log_file(fresh.file)) {
+    const char* written = same_file(fresh.file, log_) ? "LOG" : same_file(fresh.file, output_) ? "OUTPUT" : nullptr;
+    if (written) {
       std::fclose(fresh.file);
-      return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is the LOG file being written");
+      return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is the " + written + " file being written");
     }
     for (size_t i = 1; i < words.size() && i <= parameter_slots; ++i)
       fresh.parameters[i - 1] = words[i].substr(0, parameter_limit);
@@ -472,6 +488,10 @@ int shell_streams::output(std::string_view rest) {
     f = std::fopen(words[0].c_str(), "a");
   }
   if (!f) return report_error(st_, ERR_OPEN_FILE, "");
+  if (is_command_file(f)) {
+    std::fclose(f);
+    return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is a command file being read");
+  }
   close_output();
   output_ = f;
   printer_ = printer;
@@ -505,6 +525,10 @@ int shell_streams::log(std::string_view rest) {
   }
   std::FILE* f = std::fopen(words[0].c_str(), "a");
   if (!f) return report_error(st_, ERR_OPEN_FILE, words[0]);
+  if (is_command_file(f)) {
+    std::fclose(f);
+    return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is a command file being read");
+  }
   close_log();
   log_ = f;
   if (file_size(f) == 0) {

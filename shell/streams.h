@@ -95,7 +95,7 @@ class shell_streams : public session_io {
   std::string substitute(const std::string& line) const;
   int read_key_or_end();
   void report_cut_line(size_t limit);
-  bool is_log_file(std::FILE* file) const;
+  bool is_command_file(std::FILE* file) const;
   int run_program(const char* what, const std::vector<std::string>& argv, bool use_shell);
   void close_output();
   void close_log();

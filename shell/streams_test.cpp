@@ -127,6 +127,37 @@ TEST_F(shell_fixture, OutputAndLogFailuresKeepTheOldFile) {
   EXPECT_EQ("Error: could not open file missing/x.log", trimmed(row(23)));
 }
 
+// A command file that became the log or output file would feed itself: each
+// line read (or some result) added to what is still to be read, without end.
+TEST_F(shell_fixture, AFileBeingReadIsNeverWrittenAsOutputOrLog) {
+  write("job.cmd", "Echo one\nEcho two\n");
+  write("sub.cmd", "Echo sub\n");
+  ASSERT_EQ(1, streams.input("job.cmd"));
+  ASSERT_EQ(1, streams.input("sub.cmd"));   // job.cmd goes on after sub.cmd
+  for (std::string name : {"job.cmd", "sub.cmd"}) {
+    EXPECT_EQ(0, streams.log(name)) << name;
+    EXPECT_EQ("Error: could not open file " + name + " - it is a command file being read", trimmed(row(23)));
+    EXPECT_EQ(0, streams.output(name)) << name;
+    EXPECT_EQ("Error: could not open file " + name + " - it is a command file being read", trimmed(row(23)));
+  }
+  std::string line;
+  for (const char* want : {"Echo sub\n", "", "Echo one\n", "Echo two\n"}) {
+    read_line(st, line);
+    EXPECT_EQ(want, line);
+  }
+  EXPECT_EQ("Echo one\nEcho two\n", read("job.cmd"));
+  EXPECT_EQ("Echo sub\n", read("sub.cmd"));
+
+  // The other way round: the output and log files cannot be read as command files.
+  ASSERT_EQ(1, streams.output("out.txt"));
+  ASSERT_EQ(1, streams.log("run.log"));
+  EXPECT_EQ(0, streams.input("out.txt"));
+  EXPECT_EQ("Error: could not open file out.txt - it is the OUTPUT file being written", trimmed(row(23)));
+  EXPECT_EQ(0, streams.input("run.log"));
+  EXPECT_EQ("Error: could not open file run.log - it is the LOG file being written", trimmed(row(23)));
+  EXPECT_EQ(1, streams.input_depth());
+}
+
 TEST_F(shell_fixture, OutputWriteFailureIsReportedAndTheScreenStillShowsIt) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(1, streams.output("/dev/full"));
