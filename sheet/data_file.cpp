@@ -127,6 +127,10 @@ int load(quorbian_state& st, std::string name) {
   if (cut)
     return report_error(st, ERR_BAD_DATA_FORMAT,
                         format_text("- header longer than %d characters", static_cast<int>(data_line_limit)));
+  // A label with a NUL byte in it would print shorter than it is (a label of
+  // NULs alone as nothing at all), and Data save would write a header with
+  // fewer labels than its rows have fields. Such a file is not text anyway.
+  if (line.find('\0') != std::string::npos) return report_error(st, ERR_BAD_DATA_FORMAT, "- header is not text");
   header_layout layout = read_header(line);
   if (layout.starts.empty()) return report_error(st, ERR_BAD_DATA_FORMAT, "");
   const int columns = static_cast<int>(layout.starts.size());

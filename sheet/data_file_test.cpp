@@ -135,6 +135,7 @@ TEST_F(DataFile, RefusedLoadsLeaveTheSheetAsItWas) {
       {"wide.dat", "ABCDEFGHIJKLM N\n1 2\n", ERR_BAD_DATA_FORMAT},      // 13 wide
       {"lastwide.dat", "A ABCDEFGHIJKLM\n1 2\n", ERR_BAD_DATA_FORMAT},  // the last column
       {"junk.dat", junk, ERR_BAD_DATA_FORMAT},
+      {"nul.dat", std::string("A   \0\0  B\n1   2   3\n", 21), ERR_BAD_DATA_FORMAT},  // a label of NULs
       {"long.dat", std::string(data_line_limit - 1, 'A') + " B\n1 2\n", ERR_BAD_DATA_FORMAT},
   };
   for (auto& c : cases) {
