@@ -3,7 +3,7 @@
 # make bench  optimised build and the benchmarks
 # make install PREFIX=/usr/local
 # make fuzz   runs every libFuzzer target for FUZZ_SECONDS each (default 60):
-#             make fuzz-graph-file, make fuzz-commands
+#             make fuzz-graph-file, make fuzz-commands, make fuzz-data-file
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libncurses-dev libpng-dev tmux
@@ -17,7 +17,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 ARGS     ?=
 
-.PHONY: all deps build run test unit-test asan bench fuzz fuzz-graph-file fuzz-commands install clean
+.PHONY: all deps build run test unit-test asan bench fuzz fuzz-graph-file fuzz-commands fuzz-data-file install clean
 
 all: build
 
@@ -61,7 +61,7 @@ $(FUZZDIR)/CMakeCache.txt:
 # are. Inputs that fail are kept in $(FUZZDIR)/artifacts.
 FUZZ_FLAGS = -max_total_time=$(FUZZ_SECONDS) -timeout=10 -artifact_prefix=$(CURDIR)/$(FUZZDIR)/artifacts/
 
-fuzz: fuzz-graph-file fuzz-commands
+fuzz: fuzz-graph-file fuzz-commands fuzz-data-file
 
 fuzz-graph-file: $(FUZZDIR)/CMakeCache.txt
 	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
@@ -80,6 +80,15 @@ fuzz-commands: $(FUZZDIR)/CMakeCache.txt
 	QUOR_FUZZ_FIXTURES=$(FUZZDIR)/fixtures $(FUZZDIR)/fuzz/command_fuzz $(FUZZ_FLAGS) -max_len=8192 \
 	  -dict=shell/fuzz/commands.dict $(FUZZDIR)/corpus/commands \
 	  $(FUZZDIR)/seeds/commands shell/fuzz/corpus
+
+# The data file loader: seeds are the data files of the end-to-end cases.
+fuzz-data-file: $(FUZZDIR)/CMakeCache.txt
+	@tools/install-deps.sh $(PACKAGES) $(FUZZ_PACKAGES)
+	cmake --build $(FUZZDIR) -j $(JOBS) --target data_file_fuzz
+	tools/fuzz-seeds.sh tests/e2e $(FUZZDIR)/seeds/commands $(FUZZDIR)/fixtures
+	mkdir -p $(FUZZDIR)/corpus/data_file $(FUZZDIR)/artifacts
+	$(FUZZDIR)/fuzz/data_file_fuzz $(FUZZ_FLAGS) -max_len=16384 \
+	  -dict=sheet/fuzz/data_file.dict $(FUZZDIR)/corpus/data_file $(FUZZDIR)/fixtures
 
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin

@@ -18,9 +18,14 @@
 // started. Files are confined to a private directory, emptied before each
 // run, which is the current directory: a line that could name a file
 // elsewhere ("/" at the start of a word or after ".") is read as a blank
-// line. Each file is held to file_size_limit by RLIMIT_FSIZE (a write beyond
-// fails, as on a full disk), and one run reads at most line_budget lines, so
-// that nested command files that Input each other fan out no further.
+// line. While an input runs, no file may grow past file_size_limit
+// (RLIMIT_FSIZE, with SIGXFSZ ignored: a write beyond fails as on a full
+// disk), so that files loaded, listed and loaded again grow no further; and
+// one run reads at most line_budget lines, so that nested command files that
+// Input each other fan out no further. The limit holds for every file the
+// process writes, standard error too: when that is a regular file already
+// past the limit, a report made during a run is lost (the failing input is
+// still saved), so let standard error be a terminal or a pipe.
 //
 // The private directory is the current directory only while an input runs,
 // so give libFuzzer an absolute -artifact_prefix for the inputs that fail.
@@ -31,6 +36,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -56,7 +62,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr rlim_t file_size_limit = 256 * 1024;
+constexpr rlim_t file_size_limit = 1024 * 1024;
 constexpr long line_budget = 4000;
 constexpr size_t fixture_size_limit = 64 * 1024;
 
@@ -120,6 +126,15 @@ void write_file(const std::string& name, std::string_view text) {
   std::fclose(f);
 }
 
+rlim_t usual_file_size;   // the soft limit outside runs
+
+void limit_file_size(rlim_t size) {
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  limit.rlim_cur = size;
+  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+}
+
 void empty_work_dir() {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(work_dir, ec)) fs::remove_all(e.path(), ec);
@@ -134,10 +149,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(buffer.data())) std::abort();
   work_dir = buffer.data();
   load_fixtures();
-  // A write past the limit fails with EFBIG instead of ending the process.
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  usual_file_size = limit.rlim_cur;
   std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{file_size_limit, file_size_limit};
-  setrlimit(RLIMIT_FSIZE, &limit);
   setenv("PATH", "", 1);
   std::atexit([] {
     std::error_code ec;
@@ -153,6 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fs::path old_dir = fs::current_path();
   fs::current_path(work_dir);
+  limit_file_size(std::min(file_size_limit, usual_file_size));
   empty_work_dir();
   for (const fixture& f : fixtures)
     if (input.find(f.name) != std::string_view::npos) write_file(f.name, f.text);
@@ -195,6 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set_expr_error_routine(nullptr);
   set_math_error_hook({});
   set_container_message({});
+  limit_file_size(usual_file_size);
   fs::current_path(old_dir);
   return 0;
 }

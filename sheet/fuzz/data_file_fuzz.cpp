@@ -1,0 +1,131 @@
+// libFuzzer target for the data file loader (make fuzz).
+//
+// The input is a data file, loaded with Data on a fresh worksheet. Any bytes
+// must load or be refused without a crash, a hang or a sanitizer report; a
+// refusal must say why. A load must leave a consistent worksheet, and what it
+// gives must survive Data save and Data again: the same labels, widths and
+// printed values, and decimals at least those it had (where a finite value
+// wrote its digits).
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "expr/express.h"
+#include "sheet/containers.h"
+#include "sheet/sheet_commands.h"
+#include "shell/scripted_io.h"
+#include "shell/startup.h"
+#include "stats/checked_math.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path work_dir;
+
+void check(bool ok, const char* what, const std::string& detail = {}) {
+  if (ok) return;
+  std::fprintf(stderr, "data_file_fuzz: %s\n%s\n", what, detail.c_str());
+  std::abort();
+}
+
+// A state wired as start-up wires it, talking to a script.
+struct fuzz_state {
+  quorbian_state st;
+  scripted_io script;
+  fuzz_state() {
+    st.io = &script;
+    connect_subsystems(st);
+  }
+  ~fuzz_state() {
+    set_expr_error_routine(nullptr);
+    set_math_error_hook({});
+    set_container_message({});
+  }
+};
+
+void check_sheet(const data_sheet& s) {
+  check(s.column_count >= 0 && s.row_count >= 0, "negative count");
+  check(s.headers.size() == size_t(s.column_count) + 1, "headers out of step");
+  check(s.matrix.ncols() == s.column_count + 1, "matrix width out of step");
+  check(s.matrix.nrows() == std::max(s.row_count, 1), "matrix height out of step");
+  check(s.current_row >= 0 && s.current_row < std::max(s.row_count, 1), "current row outside the sheet");
+  for (int c = 1; c <= s.column_count; ++c) {
+    const column_header& h = s.headers[size_t(c)];
+    check(h.width() >= 1 && h.decimals() >= 0, "bad format", h.label);
+    check(!h.label.empty() && h.label.size() <= size_t(label_limit), "bad label", h.label);
+  }
+  for (int r = 0; r < s.row_count; ++r) check(s.row_valid(r), "loaded row not selected");
+}
+
+// A cell as the first sheet's column prints it.
+std::string printed(const column_header& h, const data_sheet& s, int row, int column) {
+  return format_value(h, s.cell(row, column));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::string base = (fs::temp_directory_path() / "quor-data-fuzz-XXXXXX").string();
+  if (!mkdtemp(base.data())) std::abort();
+  work_dir = base;
+  std::atexit([] {
+    std::error_code ec;
+    fs::remove_all(work_dir, ec);
+  });
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fs::path old_dir = fs::current_path();
+  fs::current_path(work_dir);
+  std::FILE* f = std::fopen("in.dat", "wb");
+  check(f != nullptr, "cannot write the input");
+  std::fwrite(data, 1, size, f);
+  std::fclose(f);
+  std::remove("out.dat");
+
+  fuzz_state first;
+  data_sheet& a = first.st.sheet;
+  if (!data_command(first.st, " in.dat")) {
+    check(first.st.error_flag != 0 && first.script.cmd.find("Error: ") != std::string::npos,
+          "refused without a message", first.script.cmd);
+  } else {
+    check(first.st.error_flag == 0, "loaded with the error flag set");
+  }
+  check_sheet(a);
+
+  if (a.column_count > 0 && data_command(first.st, " save out.dat")) {
+    fuzz_state second;
+    data_sheet& b = second.st.sheet;
+    check(data_command(second.st, " out.dat") == 1, "saved file does not load", second.script.cmd);
+    check_sheet(b);
+    check(b.column_count == a.column_count, "column count changed");
+    check(b.row_count == a.row_count, "row count changed");
+    for (int c = 1; c <= a.column_count; ++c) {
+      const column_header& ha = a.headers[size_t(c)];
+      const column_header& hb = b.headers[size_t(c)];
+      check(std::string(ha.label.c_str()) == hb.label, "label changed", ha.label + " / " + hb.label);
+      check(ha.width() == hb.width(), "width changed", ha.label);
+      // Decimals come back from the digits written; infinities and NaNs
+      // have none.
+      bool digits = false;
+      for (int r = 0; r < a.row_count; ++r) digits = digits || std::isfinite(a.cell(r, c));
+      check(hb.decimals() >= ha.decimals() || !digits, "decimals lost", ha.label);
+      for (int r = 0; r < a.row_count; ++r) {
+        std::string was = printed(ha, a, r, c), now = printed(ha, b, r, c);
+        check(was == now, "value changed",
+              "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " + was + " / " + now);
+      }
+    }
+  }
+  fs::current_path(old_dir);
+  return 0;
+}
