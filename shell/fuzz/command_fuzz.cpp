@@ -20,9 +20,15 @@
 // elsewhere ("/" at the start of a word or after ".") is read as a blank
 // line. While an input runs, no file may grow past file_size_limit
 // (RLIMIT_FSIZE, with SIGXFSZ ignored: a write beyond fails as on a full
-// disk), so that files loaded, listed and loaded again grow no further; and
-// one run reads at most line_budget lines, so that nested command files that
-// Input each other fan out no further. The limit holds for every file the
+// disk), so that files loaded, listed and loaded again grow no further; one
+// run reads at most line_budget lines, so that nested command files that
+// Input each other fan out no further; and one run does at most work_budget
+// units of work, a command costing one unit plus one for every
+// operation_unit cells it may visit (the sheet's cells, and every row
+// times the nodes an expression may evaluate there, macros expanded). So a
+// run ends before big sheets or macros that name each other many times over
+// make legitimate work long enough to pass for a hang; a single command that
+// runs on still does. The limit holds for every file the
 // process writes, standard error too: when that is a regular file already
 // past the limit, a report made during a run is lost (the failing input is
 // still saved), so let standard error be a terminal or a pipe.
@@ -37,6 +43,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -64,6 +71,9 @@ namespace {
 
 constexpr rlim_t file_size_limit = 1024 * 1024;
 constexpr long line_budget = 4000;
+constexpr double work_budget = 4000;
+constexpr double operation_unit = 25000;
+constexpr size_t expression_nodes = 120;   // at most in a line of 240 characters
 constexpr size_t fixture_size_limit = 64 * 1024;
 
 struct run_ended {};
@@ -135,6 +145,53 @@ void limit_file_size(rlim_t size) {
   if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
 }
 
+// An upper bound on the nodes one evaluation of a macro visits: its text's
+// length (no fewer than its nodes), plus, for each place where another
+// macro's name appears in it, that macro's bound. A macro that reaches itself
+// is refused when compiled, so a name met again on the way counts 1.
+double macro_weight(const std::vector<std::pair<std::string, std::string>>& macros, size_t i,
+                    std::vector<int>& state, std::vector<double>& weight) {
+  if (state[i] == 2) return weight[i];
+  if (state[i] == 1) return 1;
+  state[i] = 1;
+  const std::string& text = macros[i].second;
+  double w = double(text.size());
+  for (size_t j = 0; j < macros.size(); ++j) {
+    const std::string& name = macros[j].first;
+    if (j == i || name.empty()) continue;
+    for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1))
+      w = std::min(1e15, w + macro_weight(macros, j, state, weight));
+  }
+  state[i] = 2;
+  return weight[i] = w;
+}
+
+// The most nodes one evaluation of any expression may visit.
+double expression_weight(quorbian_state& st) {
+  std::vector<std::pair<std::string, std::string>> macros;
+  if (st.macro_list.first() == dlist_ok) {
+    do {
+      const macro_node* m = st.macro_list.get();
+      std::string text = m->text;
+      for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+      macros.emplace_back(m->name, std::move(text));
+    } while (st.macro_list.next() == dlist_ok);
+  }
+  std::vector<int> state(macros.size(), 0);
+  std::vector<double> weight(macros.size(), 0);
+  double most = 1;
+  for (size_t i = 0; i < macros.size(); ++i) most = std::max(most, macro_weight(macros, i, state, weight));
+  return most * double(expression_nodes);
+}
+
+// The units of work the next command may cost on this sheet.
+double command_cost(quorbian_state& st) {
+  const data_sheet& sheet = st.sheet;
+  double rows = std::max(sheet.row_count, 1);
+  double cells = rows * (sheet.column_count + 1);
+  return 1 + (cells + rows * expression_weight(st)) / operation_unit;
+}
+
 void empty_work_dir() {
   std::error_code ec;
   for (const fs::directory_entry& e : fs::directory_iterator(work_dir, ec)) fs::remove_all(e.path(), ec);
@@ -194,7 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
       streams.input("fuzz.cmd");
       std::string line;
+      double work = 0;
       for (;;) {
+        work += command_cost(st);
+        if (work > work_budget) break;
         read_command_line(st, line);
         size_t word_end = 0;
         const command_entry* e = find_command(line, word_end);
