@@ -8,11 +8,16 @@
 // without a crash, a hang or a sanitizer report.
 //
 // An input with a NUL byte is split there: the part before it is the command
-// file, the lines after it are the keyboard, and the run is made without /I
-// (so that the pauses and the error step wait for keys). Without one the
-// keyboard is empty and reaching it ends the run, as the end of standard
-// input ends the program.
-//
+// file, what follows is the keyboard, and the run is made without /I (so
+// that the pauses and the error step wait for keys). After one NUL the
+// keyboard gives lines, as line mode reads them; after two NULs the console
+// is the 80x25 screen and the keyboard gives keys to the line editor: a
+// printable byte is its key, a line end is Enter, other control bytes are
+// the editing keys (specials below). Without a NUL the keyboard is empty and
+// reaching it ends the run, as the end of standard input ends the program.
+// A byte 3 (Ctrl-C) raises the interrupt: at the keyboard as a line or a
+// key of its own, in a command line after that line is read.
+
 // What must not run here is kept out: System is never dispatched, PATH is
 // empty (no print command for Output PRN) and the graph program is never
 // started. Files are confined to a private directory, emptied before each
@@ -33,6 +38,9 @@
 // past the limit, a report made during a run is lost (the failing input is
 // still saved), so let standard error be a terminal or a pipe.
 //
+// With QUOR_FUZZ_SHOW set, line mode writes its text to standard output and
+// the screen is printed at the end of each run, to see what an input does.
+//
 // The private directory is the current directory only while an input runs,
 // so give libFuzzer an absolute -artifact_prefix for the inputs that fail.
 //
@@ -51,11 +59,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "console/interrupt.h"
+#include "console/keys.h"
 #include "console/test_console.h"
 #include "expr/express.h"
 #include "sheet/containers.h"
@@ -78,10 +89,55 @@ constexpr size_t fixture_size_limit = 64 * 1024;
 
 struct run_ended {};
 
-// The keyboard: lines from the input after the NUL; nothing is shown.
-class fuzz_console : public test_line_console {
+constexpr char interrupt_byte = 3;
+
+// A Ctrl-C as the signal handler would note it.
+void raise_interrupt() {
+  install_interrupt_handler();
+  std::raise(SIGINT);
+  remove_interrupt_handler();   // libFuzzer's own handler is back
+}
+
+// Line mode: lines from the input after the NUL; nothing is shown.
+bool show_runs = false;
+
+class fuzz_line_console : public test_line_console {
  public:
-  void write_text(std::string_view) override {}
+  void write_text(std::string_view text) override {
+    if (show_runs) std::fwrite(text.data(), 1, text.size(), stdout);
+  }
+  line_status read_text_line(std::string& line, size_t limit, bool& cut) override {
+    if (!lines.empty() && lines.front() == std::string(1, interrupt_byte)) {
+      lines.pop_front();
+      raise_interrupt();
+      return line_status::interrupted;
+    }
+    return test_line_console::read_text_line(line, limit, cut);
+  }
+};
+
+// The editing keys that control bytes stand for.
+const int specials[] = {key_up, key_down, key_left, key_right, key_home, key_end, key_ctrl_left,
+                        key_ctrl_right, key_ctrl_home, key_ctrl_end, key_insert, key_delete, key_backspace,
+                        key_escape, key_f1, key_page_up, key_page_down, key_ctrl_page_up, key_ctrl_page_down,
+                        key_back_tab, key_tab};
+
+// The screen: keys from the input after the two NULs.
+class fuzz_screen_console : public test_console {
+ public:
+  explicit fuzz_screen_console(std::string_view bytes) {
+    for (char c : bytes) {
+      if (c == interrupt_byte) keys.push_back(key_interrupted);
+      else if (c == '\n') keys.push_back(key_enter);
+      else if (c > 0 && c < 0x20) keys.push_back(specials[size_t(c) % std::size(specials)]);
+      else keys.push_back(key_of_char(static_cast<uint8_t>(c)));
+    }
+  }
+  int read_key() override {
+    int k = test_console::read_key();
+    if (k == key_interrupted) raise_interrupt();
+    return k;
+  }
 };
 
 // A name that could reach outside the private directory: a "/" that starts
@@ -105,6 +161,7 @@ class fuzz_streams : public shell_streams {
     if (++lines_read > line_budget) throw run_ended{};
     bool got = shell_streams::read_line(line);
     if (got && leaves_directory(line)) line = "\n";
+    if (got && !input_is_keyboard() && line.find(interrupt_byte) != std::string::npos) raise_interrupt();
     return got;
   }
   void run_graph_program(const std::string&) override {}
@@ -206,6 +263,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (!mkdtemp(buffer.data())) std::abort();
   work_dir = buffer.data();
   load_fixtures();
+  show_runs = std::getenv("QUOR_FUZZ_SHOW") != nullptr;
   rlimit limit;
   if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
   usual_file_size = limit.rlim_cur;
@@ -234,17 +292,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   quorbian_state st;
   st.no_pause = nul == std::string_view::npos;
   connect_subsystems(st);
-  fuzz_console con;
-  if (nul != std::string_view::npos) {
-    std::string_view keys = input.substr(nul + 1);
-    while (!keys.empty()) {
-      size_t end = keys.find('\n');
-      con.lines.emplace_back(keys.substr(0, end));
-      keys = end == std::string_view::npos ? std::string_view() : keys.substr(end + 1);
+  std::unique_ptr<console> con;
+  std::string_view keyboard = nul == std::string_view::npos ? std::string_view() : input.substr(nul + 1);
+  if (!keyboard.empty() && keyboard[0] == '\0') {
+    con = std::make_unique<fuzz_screen_console>(keyboard.substr(1));
+  } else {
+    auto lines = std::make_unique<fuzz_line_console>();
+    while (!keyboard.empty()) {
+      size_t end = keyboard.find('\n');
+      lines->lines.emplace_back(keyboard.substr(0, end));
+      keyboard = end == std::string_view::npos ? std::string_view() : keyboard.substr(end + 1);
     }
+    con = std::move(lines);
   }
   {
-    fuzz_streams streams(st, con);
+    fuzz_streams streams(st, *con);
+    streams.draw_screen();
     streams.end_routine = [](int) { throw run_ended{}; };
     st.io = &streams;
     st.streams = &streams;
@@ -267,10 +330,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     st.io = nullptr;
     st.streams = nullptr;
   }
+  if (show_runs && !con->line_mode())
+    for (int row = 0; row < screen_rows; ++row) std::printf("%s\n", con->screen.text(row).c_str());
   // The routines wired to this run's state go back to their defaults.
   set_expr_error_routine(nullptr);
   set_math_error_hook({});
   set_container_message({});
+  take_interrupt();   // one raised during the last command, not yet seen
   limit_file_size(usual_file_size);
   fs::current_path(old_dir);
   return 0;
