@@ -24,8 +24,8 @@
 // run, which is the current directory: a line that could name a file
 // elsewhere ("/" at the start of a word or after ".") is read as a blank
 // line. While an input runs, no file may grow past file_size_limit
-// (RLIMIT_FSIZE, with SIGXFSZ ignored: a write beyond fails as on a full
-// disk), so that files loaded, listed and loaded again grow no further; one
+// (RLIMIT_FSIZE, with SIGXFSZ ignored meanwhile: a write beyond fails as on a
+// full disk), so that files loaded, listed and loaded again grow no further; one
 // run reads at most line_budget lines, so that nested command files that
 // Input each other fan out no further; and one run does at most work_budget
 // units of work, a command costing one unit plus one for every
@@ -195,12 +195,33 @@ void write_file(const std::string& name, std::string_view text) {
 
 rlim_t usual_file_size;   // the soft limit outside runs
 
-void limit_file_size(rlim_t size) {
-  rlimit limit;
-  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-  limit.rlim_cur = size;
-  if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
-}
+// Holds files to `size` bytes (a write beyond fails with EFBIG) while a run
+// lasts: SIGXFSZ, which libFuzzer handles as a failure, is ignored meanwhile.
+class file_size_limit_guard {
+ public:
+  explicit file_size_limit_guard(rlim_t size) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, &old_action_);
+    set(size);
+  }
+  ~file_size_limit_guard() {
+    set(usual_file_size);
+    sigaction(SIGXFSZ, &old_action_, nullptr);
+  }
+  file_size_limit_guard(const file_size_limit_guard&) = delete;
+  file_size_limit_guard& operator=(const file_size_limit_guard&) = delete;
+
+ private:
+  static void set(rlim_t size) {
+    rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+    limit.rlim_cur = size;
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
+  }
+  struct sigaction old_action_ {};
+};
 
 // An upper bound on the nodes one evaluation of a macro visits: its text's
 // length (no fewer than its nodes), plus, for each place where another
@@ -267,7 +288,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   rlimit limit;
   if (getrlimit(RLIMIT_FSIZE, &limit) != 0) std::abort();
   usual_file_size = limit.rlim_cur;
-  std::signal(SIGXFSZ, SIG_IGN);
   setenv("PATH", "", 1);
   std::atexit([] {
     std::error_code ec;
@@ -283,7 +303,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   fs::path old_dir = fs::current_path();
   fs::current_path(work_dir);
-  limit_file_size(std::min(file_size_limit, usual_file_size));
+  file_size_limit_guard size_guard(std::min(file_size_limit, usual_file_size));
   empty_work_dir();
   for (const fixture& f : fixtures)
     if (input.find(f.name) != std::string_view::npos) write_file(f.name, f.text);
@@ -337,7 +357,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   set_math_error_hook({});
   set_container_message({});
   take_interrupt();   // one raised during the last command, not yet seen
-  limit_file_size(usual_file_size);
   fs::current_path(old_dir);
   return 0;
 }
