@@ -22,21 +22,23 @@
 // empty (no print command for Output PRN) and the graph program is never
 // started. Files are confined to a private directory, emptied before each
 // run, which is the current directory: a line that could name a file
-// elsewhere ("/" at the start of a word or after ".") is read as a blank
-// line. While an input runs, no file may grow past file_size_limit
-// (RLIMIT_FSIZE, with SIGXFSZ ignored meanwhile: a write beyond fails as on a
-// full disk), so that files loaded, listed and loaded again grow no further; one
-// run reads at most line_budget lines, so that nested command files that
-// Input each other fan out no further; and one run does at most work_budget
-// units of work, a command costing one unit plus one for every
-// operation_unit cells it may visit (the sheet's cells, and every row
-// times the nodes an expression may evaluate there, macros expanded). So a
-// run ends before big sheets or macros that name each other many times over
-// make legitimate work long enough to pass for a hang; a single command that
-// runs on still does. The limit holds for every file the
-// process writes, standard error too: when that is a regular file already
-// past the limit, a report made during a run is lost (the failing input is
-// still saved), so let standard error be a terminal or a pipe.
+// elsewhere (a word starting with "/", or "../") is read as a blank line.
+//
+// What one input may do is bounded, so that libFuzzer's timeout finds real
+// hangs rather than legitimate long work:
+//   - while it runs no file may grow past file_size_limit (RLIMIT_FSIZE, with
+//     SIGXFSZ ignored meanwhile: a write beyond fails as on a full disk), so
+//     files loaded, listed and loaded again grow no further. The limit holds
+//     for standard error too: when that is a regular file already past the
+//     limit, a report made during a run is lost (the failing input is still
+//     saved), so let standard error be a terminal or a pipe;
+//   - it reads at most line_budget lines, so nested command files that Input
+//     each other fan out no further;
+//   - it does at most work_budget units of work, a command costing one unit
+//     plus one for every operation_unit cells it may visit (the sheet's
+//     cells, and every row times the nodes an expression may evaluate there,
+//     macros expanded), so big sheets and macros that name each other many
+//     times over end the run. A single command that runs on still times out.
 //
 // With QUOR_FUZZ_SHOW set, line mode writes its text to standard output and
 // the screen is printed at the end of each run, to see what an input does.
@@ -140,14 +142,15 @@ class fuzz_screen_console : public test_console {
   }
 };
 
-// A name that could reach outside the private directory: a "/" that starts
-// a word or follows a ".".
+// A name that could reach outside the private directory: a word that
+// starts with "/" and goes on (a "/" alone, as in "C1 / C2", names only the
+// root directory, which no command can open), or a "../" anywhere. Other
+// names with a "/" need a subdirectory, and nothing here makes one.
 bool leaves_directory(std::string_view line) {
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != '/') continue;
-    if (i == 0) return true;
-    unsigned char before = static_cast<unsigned char>(line[i - 1]);
-    if (before == '.' || std::isspace(before)) return true;
+  if (line.find("../") != std::string_view::npos) return true;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    bool word_start = i == 0 || std::isspace(static_cast<unsigned char>(line[i - 1]));
+    if (word_start && line[i] == '/' && !std::isspace(static_cast<unsigned char>(line[i + 1]))) return true;
   }
   return false;
 }
