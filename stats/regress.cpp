@@ -209,9 +209,7 @@ int regress_command(quorbian_state& st, std::string_view rest) {
 
   if (graph) {
     g.datatype_xy(1, 2);
-    check_graph_write(st, g.file());
-    g.close();
-    show_graph(st, graph_name);
+    if (!finish_graph(st, g, graph_name)) return 0;
   }
   return 1;
 }
