@@ -207,9 +207,10 @@ int basics_command(quorbian_state& st, std::string_view rest) {
   }
 
   // With no spread at all both divide zero by zero: say so rather than
-  // print the quotient.
+  // print the quotient. (A value that is not a number makes s2 one too, and
+  // the figures then show it like those above.)
   const double s = std::sqrt(s2 / (n - 1));
-  if (s2 > 0) {
+  if (s2 != 0) {
     const float kurtosis = to_single(s4 / (n * s * s * s * s) - 3);
     const float skewness = to_single(s3 / (n * s * s * s));
     record_result(st, kurtosis);

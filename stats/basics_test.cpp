@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -238,6 +239,15 @@ TEST_F(Basics, AllValuesEqual) {
       io.out);
   EXPECT_EQ(0, vv(12));
   EXPECT_EQ(0, vv(13));
+}
+
+// A value that is not a number (a data file may hold "nan") spreads to every
+// figure after the mean; the values are not called equal.
+TEST_F(Basics, ValueThatIsNotANumber) {
+  add_column("K", {7, std::nanf(""), 8});
+  EXPECT_EQ(1, run(" K\n"));
+  EXPECT_EQ(std::string::npos, io.out.find("all values are equal")) << io.out;
+  EXPECT_NE(std::string::npos, io.out.find("Skewness =    nan   Kurtosis =    nan\n")) << io.out;
 }
 
 TEST_F(Basics, DecimalsAndWidthOfTheColumn) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graphfile/graph_file.h"
 #include "stats/inference_test_util.h"
 
@@ -185,6 +187,8 @@ TEST(Regress, Errors) {
       // Their squares overflow single precision: r would print as 0.
       {" C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}, {4, 1}},
        "Error: bad value  - C2 (B) holds values too large to square"},
+      {" C1 C2", {{1, 1}, {std::nanf(""), 2}, {3, 4}},
+       "Error: bad value  - C1 (A) holds a value that is not a number"},
       {" Gnodir/out C1 C2", small, "Error: could not open file nodir/out"},
   };
   for (auto& c : cases) {

@@ -50,6 +50,7 @@ int paired_test(quorbian_state& st, const std::vector<std::string>& words) {
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
     float d = sheet.cell(r, second) - sheet.cell(r, first);
+    if (std::isnan(d)) return report_error(st, ERR_BAD_VALUE, " - a difference is not a number");
     if (n == 0) d0 = d;
     if (d != d0) varies = true;
     ++n;
@@ -134,6 +135,7 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
     const float x = sheet.cell(r, column);
     for (group& g : groups) {
       if (!expr_true(g.condition->evaluate())) continue;
+      if (std::isnan(x)) return report_error(st, ERR_BAD_VALUE, " - a value of the groups is not a number");
       if (g.n == 0) g.first = x;
       if (x != g.first) g.varies = true;
       g.n += 1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "stats/inference_test_util.h"
 
 namespace {
@@ -116,6 +118,10 @@ TEST(Ttest, Errors) {
       // still seen to be equal.
       {" C1", {{0.1f, 1}, {0.1f, 1}, {0.1f, 1}, {0.7f, 2}, {0.7f, 2}}, {"C2=1", "C2=2"},
        "Error: bad value  - the values do not vary within the groups"},
+      {" P C1 C2", {{1, 2}, {std::nanf(""), 3}, {3, 5}}, {},
+       "Error: bad value  - a difference is not a number"},
+      {" C1", {{1, 1}, {std::nanf(""), 1}, {1, 2}, {2, 2}}, {"C2=1", "C2=2"},
+       "Error: bad value  - a value of the groups is not a number"},
       // Squares beyond single precision: not "do not vary".
       {" P C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}}, {},
        "Error: bad value  - the differences are too large to square"},
