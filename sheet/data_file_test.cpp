@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -104,6 +105,14 @@ TEST_F(DataFile, FieldsAreTakenByPosition) {
       // Fields that are not numbers are 0; the header's leading blanks and
       // tabs inside a label do not separate columns.
       {"  P\tQ R\n  x   7\n", {"P\tQ", "R"}, {{0}, {7}}, {3, 1}, {0, 0}},
+      // Only decimal numbers count: a name that begins like "nan" or "inf"
+      // and a hexadecimal number are not numbers, while the words printf
+      // writes for infinities read back.
+      {"NAME  AGE\nNancy 30\nInfant 1\n0x1A  2.5\ninf   -inf\n",
+       {"NAME", "AGE"},
+       {{0, 0, 0, INFINITY}, {30, 1, 2.5f, -INFINITY}},
+       {5, 4},
+       {0, 1}},
       // Twelve wide is allowed.
       {"ABCDEFGHIJKL M\n         1.5 9\n", {"ABCDEFGHIJKL", "M"}, {{1.5f}, {9}}, {12, 1}, {1, 0}},
   };
