@@ -34,8 +34,9 @@ class line_source {
 
   // The next line without its line end; false at the end of the input.
   // `cut` is set when the line was longer than data_line_limit and the rest
-  // of it was skipped.
-  bool next(std::string& line, bool& cut) {
+  // of it was skipped, or, with `stop_when_cut`, left unread (a header that
+  // long is refused, and a device such as /dev/zero has no line end).
+  bool next(std::string& line, bool& cut, bool stop_when_cut = false) {
     cut = false;
     if (!file_) {
       if (!st_.io->read_data_line(line, data_line_limit, cut)) return false;
@@ -46,8 +47,12 @@ class line_source {
       while ((c = std::getc(file_)) != EOF) {
         any = true;
         if (c == '\n') break;
-        if (line.size() < data_line_limit) line += static_cast<char>(c);
-        else cut = true;
+        if (line.size() < data_line_limit) {
+          line += static_cast<char>(c);
+        } else {
+          cut = true;
+          if (stop_when_cut) break;
+        }
       }
       if (!any) return false;
     }
@@ -162,7 +167,7 @@ int load(quorbian_state& st, std::string name) {
   // that a load refused here leaves the worksheet as it was.
   std::string line;
   bool cut = false;
-  if (!source.next(line, cut)) return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  if (!source.next(line, cut, true)) return report_error(st, ERR_BAD_DATA_FORMAT, "");
   if (cut)
     return report_error(st, ERR_BAD_DATA_FORMAT,
                         format_text("- header longer than %d characters", static_cast<int>(data_line_limit)));

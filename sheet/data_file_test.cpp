@@ -169,6 +169,17 @@ TEST_F(DataFile, ALongDataLineIsCutAndItsRestSkipped) {
   EXPECT_EQ(st.column(2), (floats{2, 5}));
 }
 
+// A device with no line end, such as /dev/zero, is refused once the header
+// passes the limit instead of being read for ever.
+TEST_F(DataFile, AHeaderWithoutEndIsRefusedAtTheLimit) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  test_state st;
+  sample(st);
+  EXPECT_EQ(data(st, "/dev/zero"), 0);
+  EXPECT_EQ(st.error_flag, ERR_BAD_DATA_FORMAT + 1);
+  EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
+}
+
 TEST_F(DataFile, DecimalsComeFromTheDigitsAndWidthsFitTheValues) {
   test_state st;
   st.sheet.default_decimals = 1;
