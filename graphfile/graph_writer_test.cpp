@@ -12,15 +12,9 @@
 #include <unistd.h>
 
 #include "graphfile/graph_file.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 /// A file name in the system's temporary folder, removed when done.
 class temp_file {

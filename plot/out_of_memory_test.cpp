@@ -17,6 +17,7 @@
 #include <string>
 
 #include "plot/quorplot.h"
+#include "tests/support/file_text.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 constexpr long counting = 1L << 40;
 
@@ -86,20 +80,20 @@ TEST(OutOfMemory, EveryFailedAllocationEndsInTheFatalPath) {
                                        "YSCALE:ON\nXSCALE:ON\nMEAN:ON\n";
   }
   EXPECT_EXIT(run_failing(dir, -1), testing::ExitedWithCode(0), "");
-  const std::string reference = read_all(dir / "OUT.MSP");
+  const std::string reference = file_text(dir / "OUT.MSP");
   ASSERT_EQ(32u + 348 * 90, reference.size());
 
   const std::string malloc_failed = "Fatal error in QUORPLOT\n\nOut of memory (malloc failed)\n";
   const std::string ram_failed = "Fatal error in QUORPLOT\n\nRAM initialisation failed -\nprobably out of memory\n\n\n";
-  const long total = std::atol(read_all(dir / "count.txt").c_str());
+  const long total = std::atol(file_text(dir / "count.txt").c_str());
   ASSERT_GT(total, 10);
   for (long fail = 0; fail < total; ++fail) {
     fs::remove(dir / "OUT.MSP");
     EXPECT_EXIT(run_failing(dir, fail), exited_0_or_1, "") << fail;
-    const std::string out = read_all(dir / "out.txt");
+    const std::string out = file_text(dir / "out.txt");
     if (out.empty()) {
       // The failure did not reach the fatal path: the picture must be whole.
-      ASSERT_EQ(reference, read_all(dir / "OUT.MSP")) << "allocation " << fail;
+      ASSERT_EQ(reference, file_text(dir / "OUT.MSP")) << "allocation " << fail;
     } else {
       ASSERT_TRUE(out == malloc_failed || out == ram_failed) << "allocation " << fail << ":\n" << out;
       EXPECT_FALSE(fs::exists(dir / "OUT.MSP")) << fail;

@@ -15,16 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_all(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void write_all(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
@@ -49,7 +44,7 @@ struct run_dir {
   run_dir& operator=(const run_dir&) = delete;
 
   void file(const std::string& name, const std::string& text) { write_all(dir / name, text); }
-  std::string file(const std::string& name) const { return read_all(dir / name); }
+  std::string file(const std::string& name) const { return file_text(dir / name); }
   bool has(const std::string& name) const { return fs::exists(dir / name); }
 
   /// Runs quorplot with the arguments; display is FG_DISPLAY's value, or

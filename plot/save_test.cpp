@@ -8,15 +8,9 @@
 #include <string>
 
 #include "plot/plot_test_util.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string read_all(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ TEST(Save, TextFileReadsBackToTheSameGraphWithItsAxes) {
   ASSERT_TRUE(save_text_file(f.st, path.c_str()));
   graph_tables back;
   std::string message;
-  ASSERT_TRUE(read_graph_text(read_all(path), back, message)) << message;
+  ASSERT_TRUE(read_graph_text(file_text(path), back, message)) << message;
   std::remove(path.c_str());
 
   // The file now states the axes in use; everything else is as it was.

@@ -10,6 +10,7 @@
 
 #include "sheet/sheet_commands.h"
 #include "sheet/sheet_test_util.h"
+#include "tests/support/file_text.h"
 
 namespace fs = std::filesystem;
 using floats = std::vector<float>;
@@ -33,10 +34,7 @@ class DataFile : public ::testing::Test {
     return path(name);
   }
   std::string read(const char* name) const {
-    std::ifstream in(path(name), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return file_text(path(name));
   }
   // Runs Data with the arguments.
   int data(test_state& st, const std::string& args) { return data_command(st, " " + args + "\n"); }

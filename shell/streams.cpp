@@ -403,15 +403,31 @@ bool shell_streams::is_command_file(std::FILE* file) const {
   return false;
 }
 
-int shell_streams::input(std::string_view rest) {
+// Refuses a file just opened for writing when it is a command file being read,
+// closing it again.
+bool shell_streams::refuse_command_file(std::FILE* file, const std::string& name) {
+  if (!is_command_file(file)) return false;
+  std::fclose(file);
+  report_error(st_, ERR_OPEN_FILE, name + " - it is a command file being read");
+  return true;
+}
+
+// The words after the command or, when there are none, the words of the answer
+// to the prompt. A blank answer is reported and gives no words.
+std::vector<std::string> shell_streams::file_words(std::string_view rest, const char* prompt) {
   std::vector<std::string> words = split_words(rest);
-  if (words.empty()) {
-    cmd_print(st_, "Enter name of file to read input from (KEY for keyboard):\n");
-    std::string answer;
-    read_line(answer);
-    words = split_words(answer);
-    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
-  }
+  if (!words.empty()) return words;
+  cmd_print(st_, "%s", prompt);
+  std::string answer;
+  read_line(answer);
+  words = split_words(answer);
+  if (words.empty()) report_error(st_, ERR_BLANK_LINE, "");
+  return words;
+}
+
+int shell_streams::input(std::string_view rest) {
+  std::vector<std::string> words = file_words(rest, "Enter name of file to read input from (KEY for keyboard):\n");
+  if (words.empty()) return 0;
   std::string first = upper(words[0]);
   if (first == "CLOSE") {
     level& l = levels_[depth_];
@@ -466,14 +482,8 @@ void shell_streams::close_files() {
 }
 
 int shell_streams::output(std::string_view rest) {
-  std::vector<std::string> words = split_words(rest);
-  if (words.empty()) {
-    cmd_print(st_, "Enter name of file to write output to:\n");
-    std::string answer;
-    read_line(answer);
-    words = split_words(answer);
-    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
-  }
+  std::vector<std::string> words = file_words(rest, "Enter name of file to write output to:\n");
+  if (words.empty()) return 0;
   std::string first = upper(words[0]);
   if (first == "CLOSE") {
     close_output();
@@ -488,10 +498,7 @@ int shell_streams::output(std::string_view rest) {
     f = std::fopen(words[0].c_str(), "a");
   }
   if (!f) return report_error(st_, ERR_OPEN_FILE, "");
-  if (is_command_file(f)) {
-    std::fclose(f);
-    return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is a command file being read");
-  }
+  if (refuse_command_file(f, words[0])) return 0;
   close_output();
   output_ = f;
   printer_ = printer;
@@ -510,14 +517,8 @@ int shell_streams::output(std::string_view rest) {
 }
 
 int shell_streams::log(std::string_view rest) {
-  std::vector<std::string> words = split_words(rest);
-  if (words.empty()) {
-    cmd_print(st_, "Enter name of file to log commands to:\n");
-    std::string answer;
-    read_line(answer);
-    words = split_words(answer);
-    if (words.empty()) return report_error(st_, ERR_BLANK_LINE, "");
-  }
+  std::vector<std::string> words = file_words(rest, "Enter name of file to log commands to:\n");
+  if (words.empty()) return 0;
   std::string first = upper(words[0]);
   if (first == "CLOSE") {
     close_log();
@@ -525,10 +526,7 @@ int shell_streams::log(std::string_view rest) {
   }
   std::FILE* f = std::fopen(words[0].c_str(), "a");
   if (!f) return report_error(st_, ERR_OPEN_FILE, words[0]);
-  if (is_command_file(f)) {
-    std::fclose(f);
-    return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is a command file being read");
-  }
+  if (refuse_command_file(f, words[0])) return 0;
   close_log();
   log_ = f;
   if (file_size(f) == 0) {

@@ -96,6 +96,8 @@ class shell_streams : public session_io {
   int read_key_or_end();
   void report_cut_line(size_t limit);
   bool is_command_file(std::FILE* file) const;
+  bool refuse_command_file(std::FILE* file, const std::string& name);
+  std::vector<std::string> file_words(std::string_view rest, const char* prompt);
   int run_program(const char* what, const std::vector<std::string>& argv, bool use_shell);
   void close_output();
   void close_log();

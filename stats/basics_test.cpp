@@ -17,15 +17,9 @@
 #include "sheet/containers.h"
 #include "shell/quorbian_state.h"
 #include "shell/scripted_io.h"
+#include "tests/support/file_text.h"
 
 namespace {
-
-std::string file_text(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A worksheet in a private working directory (graph files are written
 // there); columns from the values given, labelled as given.

@@ -18,6 +18,7 @@
 #include "expr/session_routines.h"
 #include "shell/quorbian_state.h"
 #include "shell/scripted_io.h"
+#include "tests/support/file_text.h"
 
 struct stats_state : quorbian_state {
   scripted_io script;
@@ -97,10 +98,7 @@ class in_temp_directory {
   }
   /// The whole text of a file in the directory ("" when it does not exist).
   static std::string read(const std::string& name) {
-    std::ifstream in(name);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return file_text(name);
   }
 
  private:
