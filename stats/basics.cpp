@@ -59,10 +59,7 @@ bool write_distribution(quorbian_state& st, const std::string& file, const std::
     g.end_row();
   }
   g.datatype_xy(1, 2);
-  if (!check_graph_write(st, g.file())) return false;
-  if (!g.close()) return report_error(st, ERR_DISK, "writing GRAPH file");
-  show_graph(st, file);
-  return true;
+  return finish_graph(st, g, file);
 }
 
 }  // namespace

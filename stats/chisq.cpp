@@ -325,10 +325,6 @@ int chisq_command(quorbian_state& st, std::string_view rest) {
     }
   }
 
-  if (g.is_open()) {
-    check_graph_write(st, g.file());
-    g.close();
-    show_graph(st, o.graph_name);
-  }
+  if (g.is_open() && !finish_graph(st, g, o.graph_name)) return 0;
   return 1;
 }

@@ -29,26 +29,32 @@ std::vector<std::string> read_words(quorbian_state& st, size_t most) {
 }
 
 /// Reports the error and returns false when the data cannot be fitted: fewer
-/// than three rows, or a column whose values are all equal.
+/// than three rows, a column whose values are all equal, or a value whose
+/// single-precision square overflows (the sums of squares would be infinite
+/// and r would come out 0 whatever the data).
 bool usable_data(quorbian_state& st, int x, int y) {
   const data_sheet& sheet = st.sheet;
   int n = 0;
   float x0 = 0, y0 = 0;
-  bool x_varies = false, y_varies = false;
+  bool x_varies = false, y_varies = false, x_too_large = false, y_too_large = false;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
     const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
     if (n++ == 0) x0 = xv, y0 = yv;
     x_varies = x_varies || xv != x0;
     y_varies = y_varies || yv != y0;
+    x_too_large = x_too_large || !std::isfinite(xv * xv);
+    y_too_large = y_too_large || !std::isfinite(yv * yv);
   }
   if (n < 3) return report_error(st, ERR_NO_DATA_ROWS, " - the regression needs at least three rows");
-  auto constant = [&](int c) {
+  auto refuse = [&](int c, const char* why) {
     return report_error(st, ERR_BAD_VALUE,
-                        format_text(" - C%d (%s) does not vary", c, sheet.headers[size_t(c)].label.c_str()));
+                        format_text(" - C%d (%s) %s", c, sheet.headers[size_t(c)].label.c_str(), why));
   };
-  if (!x_varies) return constant(x);
-  if (!y_varies) return constant(y);
+  if (x_too_large) return refuse(x, "holds values too large to square");
+  if (y_too_large) return refuse(y, "holds values too large to square");
+  if (!x_varies) return refuse(x, "does not vary");
+  if (!y_varies) return refuse(y, "does not vary");
   return true;
 }
 
@@ -209,9 +215,7 @@ int regress_command(quorbian_state& st, std::string_view rest) {
 
   if (graph) {
     g.datatype_xy(1, 2);
-    check_graph_write(st, g.file());
-    g.close();
-    show_graph(st, graph_name);
+    if (!finish_graph(st, g, graph_name)) return 0;
   }
   return 1;
 }

@@ -182,6 +182,9 @@ TEST(Regress, Errors) {
       // Squares in single precision cannot tell these apart.
       {" C1 C2", {{16777216, 1}, {16777218, 2}, {16777220, 4}},
        "Error: bad value  - the values vary too little for their size"},
+      // Their squares overflow single precision: r would print as 0.
+      {" C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}, {4, 1}},
+       "Error: bad value  - C2 (B) holds values too large to square"},
       {" Gnodir/out C1 C2", small, "Error: could not open file nodir/out"},
   };
   for (auto& c : cases) {

@@ -60,6 +60,8 @@ int paired_test(quorbian_state& st, const std::vector<std::string>& words) {
 
   const float nf = float(n);
   const float v = (s2 - s1 * s1 / nf) / (nf - 1);
+  // Differences beyond about 1.8e19 overflow the single-precision squares.
+  if (!std::isfinite(v)) return report_error(st, ERR_BAD_VALUE, " - the differences are too large to square");
   // Equal differences have no variance, and a t would be a division by
   // zero; a variance that rounding has made zero or negative likewise.
   if (!varies || !(v > 0)) return report_error(st, ERR_BAD_VALUE, " - the differences do not vary");
@@ -156,6 +158,7 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   const int n1 = groups[0].n, n2 = groups[1].n;
   const int df = n1 + n2 - 2;
   const float pooled = (float(n1 - 1) * var[0] + float(n2 - 1) * var[1]) / float(df);
+  if (!std::isfinite(pooled)) return report_error(st, ERR_BAD_VALUE, " - the values are too large to square");
   if (!(pooled > 0)) return report_error(st, ERR_BAD_VALUE, " - the values do not vary within the groups");
 
   record_result(st, mean[1]);

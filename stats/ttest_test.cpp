@@ -116,6 +116,11 @@ TEST(Ttest, Errors) {
       // still seen to be equal.
       {" C1", {{0.1f, 1}, {0.1f, 1}, {0.1f, 1}, {0.7f, 2}, {0.7f, 2}}, {"C2=1", "C2=2"},
        "Error: bad value  - the values do not vary within the groups"},
+      // Squares beyond single precision: not "do not vary".
+      {" P C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}}, {},
+       "Error: bad value  - the differences are too large to square"},
+      {" C1", {{3e38f, 1}, {-3e38f, 1}, {1, 2}, {2, 2}}, {"C2=1", "C2=2"},
+       "Error: bad value  - the values are too large to square"},
   };
   for (auto& c : cases) {
     stats_state st;
