@@ -167,7 +167,11 @@ int load(quorbian_state& st, std::string name) {
   // that a load refused here leaves the worksheet as it was.
   std::string line;
   bool cut = false;
-  if (!source.next(line, cut, true)) return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  if (!source.next(line, cut, true)) {
+    // Nothing read: an empty file, or one that cannot be read (a directory).
+    if (source.read_error()) return report_error(st, ERR_DISK, "reading DATA file");
+    return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  }
   if (cut)
     return report_error(st, ERR_BAD_DATA_FORMAT,
                         format_text("- header longer than %d characters", static_cast<int>(data_line_limit)));

@@ -178,6 +178,16 @@ TEST_F(DataFile, AHeaderWithoutEndIsRefusedAtTheLimit) {
   EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
 }
 
+// A name that opens but cannot be read is a read error, not a bad format.
+TEST_F(DataFile, ADirectoryIsAReadError) {
+  test_state st;
+  sample(st);
+  fs::create_directory(path("folder"));
+  EXPECT_EQ(data(st, path("folder")), 0);
+  EXPECT_EQ(st.error_flag, ERR_DISK + 1);
+  EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
+}
+
 TEST_F(DataFile, DecimalsComeFromTheDigitsAndWidthsFitTheValues) {
   test_state st;
   st.sheet.default_decimals = 1;
