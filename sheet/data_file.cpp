@@ -5,6 +5,7 @@
 // the column at which each label begins is where that column's values begin,
 // then one line per row. Lines end in LF or CRLF.
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,8 +34,9 @@ class line_source {
 
   // The next line without its line end; false at the end of the input.
   // `cut` is set when the line was longer than data_line_limit and the rest
-  // of it was skipped.
-  bool next(std::string& line, bool& cut) {
+  // of it was skipped, or, with `stop_when_cut`, left unread (a header that
+  // long is refused, and a device such as /dev/zero has no line end).
+  bool next(std::string& line, bool& cut, bool stop_when_cut = false) {
     cut = false;
     if (!file_) {
       if (!st_.io->read_data_line(line, data_line_limit, cut)) return false;
@@ -45,8 +47,12 @@ class line_source {
       while ((c = std::getc(file_)) != EOF) {
         any = true;
         if (c == '\n') break;
-        if (line.size() < data_line_limit) line += static_cast<char>(c);
-        else cut = true;
+        if (line.size() < data_line_limit) {
+          line += static_cast<char>(c);
+        } else {
+          cut = true;
+          if (stop_when_cut) break;
+        }
       }
       if (!any) return false;
     }
@@ -99,6 +105,44 @@ int decimals_in(const char* field, size_t length) {
   return count;
 }
 
+// The number a field holds: blanks skipped, then a decimal number (an
+// optional sign, digits with an optional point, an optional exponent) up to
+// the first character that cannot continue it; 0 when the field does not
+// begin with one. The words printf writes for values that are not finite
+// (inf, -inf, nan, -nan) read back when they stand alone, so that a saved
+// sheet loads as it was; a word that merely begins like them ("Nancy",
+// "Info") is not a number, and neither is more than the 0 of "0x1A".
+double field_value(const char* field) {
+  const char* p = field;
+  while (is_blank_char(*p)) ++p;
+  const char* start = p;
+  if (*p == '+' || *p == '-') ++p;
+  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+  if (std::isalpha(static_cast<unsigned char>(*p))) {
+    size_t n = 0;
+    while (std::isalpha(static_cast<unsigned char>(p[n]))) ++n;
+    std::string word = upper_case(std::string_view(p, n));
+    bool alone = p[n] == '\0' || is_blank_char(p[n]);
+    if (alone && (word == "INF" || word == "INFINITY" || word == "NAN")) return std::strtod(start, nullptr);
+    return 0;
+  }
+  const char* end = p;
+  bool digits = false;
+  for (; digit(*end); ++end) digits = true;
+  if (*end == '.')
+    for (++end; digit(*end); ++end) digits = true;
+  if (!digits) return 0;
+  if (*end == 'e' || *end == 'E') {
+    const char* e = end + 1;
+    if (*e == '+' || *e == '-') ++e;
+    if (digit(*e)) {
+      while (digit(*e)) ++e;
+      end = e;
+    }
+  }
+  return std::strtod(std::string(start, end).c_str(), nullptr);
+}
+
 // ---------------------------------------------------------------- load
 
 int load(quorbian_state& st, std::string name) {
@@ -123,7 +167,11 @@ int load(quorbian_state& st, std::string name) {
   // that a load refused here leaves the worksheet as it was.
   std::string line;
   bool cut = false;
-  if (!source.next(line, cut)) return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  if (!source.next(line, cut, true)) {
+    // Nothing read: an empty file, or one that cannot be read (a directory).
+    if (source.read_error()) return report_error(st, ERR_DISK, "reading DATA file");
+    return report_error(st, ERR_BAD_DATA_FORMAT, "");
+  }
   if (cut)
     return report_error(st, ERR_BAD_DATA_FORMAT,
                         format_text("- header longer than %d characters", static_cast<int>(data_line_limit)));
@@ -183,7 +231,7 @@ int load(quorbian_state& st, std::string name) {
       length = std::min(length, line.size() - start);
       std::memcpy(field.data(), line.data() + start, length);
       field[length] = '\0';
-      row[j] = static_cast<float>(std::strtod(field.data(), nullptr));
+      row[j] = static_cast<float>(field_value(field.data()));
       int places = decimals_in(field.data(), length);
       if (places > decimals[static_cast<size_t>(j)]) decimals[static_cast<size_t>(j)] = places;
     }

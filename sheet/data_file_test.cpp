@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,14 @@ TEST_F(DataFile, FieldsAreTakenByPosition) {
       // Fields that are not numbers are 0; the header's leading blanks and
       // tabs inside a label do not separate columns.
       {"  P\tQ R\n  x   7\n", {"P\tQ", "R"}, {{0}, {7}}, {3, 1}, {0, 0}},
+      // Only decimal numbers count: a name that begins like "nan" or "inf"
+      // and a hexadecimal number are not numbers, while the words printf
+      // writes for infinities read back.
+      {"NAME  AGE\nNancy 30\nInfant 1\n0x1A  2.5\ninf   -inf\n",
+       {"NAME", "AGE"},
+       {{0, 0, 0, INFINITY}, {30, 1, 2.5f, -INFINITY}},
+       {5, 4},
+       {0, 1}},
       // Twelve wide is allowed.
       {"ABCDEFGHIJKL M\n         1.5 9\n", {"ABCDEFGHIJKL", "M"}, {{1.5f}, {9}}, {12, 1}, {1, 0}},
   };
@@ -156,6 +165,27 @@ TEST_F(DataFile, ALongDataLineIsCutAndItsRestSkipped) {
   ASSERT_EQ(data(st, write("in.dat", "A B\n" + line + " 4 5\n")), 1);
   EXPECT_EQ(st.column(1), (floats{1, 4}));
   EXPECT_EQ(st.column(2), (floats{2, 5}));
+}
+
+// A device with no line end, such as /dev/zero, is refused once the header
+// passes the limit instead of being read for ever.
+TEST_F(DataFile, AHeaderWithoutEndIsRefusedAtTheLimit) {
+  if (!fs::exists("/dev/zero")) GTEST_SKIP() << "no /dev/zero";
+  test_state st;
+  sample(st);
+  EXPECT_EQ(data(st, "/dev/zero"), 0);
+  EXPECT_EQ(st.error_flag, ERR_BAD_DATA_FORMAT + 1);
+  EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
+}
+
+// A name that opens but cannot be read is a read error, not a bad format.
+TEST_F(DataFile, ADirectoryIsAReadError) {
+  test_state st;
+  sample(st);
+  fs::create_directory(path("folder"));
+  EXPECT_EQ(data(st, path("folder")), 0);
+  EXPECT_EQ(st.error_flag, ERR_DISK + 1);
+  EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
 }
 
 TEST_F(DataFile, DecimalsComeFromTheDigitsAndWidthsFitTheValues) {
