@@ -91,7 +91,15 @@ class terminal_console : public console {
     for (size_t i = 0; i < std::size(fatal_signals); ++i) sigaction(fatal_signals[i], &action, &previous_fatal[i]);
 
     screen_ = newterm(nullptr, stdout, stdin);
-    if (!screen_) {
+    // A terminal that cannot move its cursor (such as "dumb") would show the
+    // frame as one garbled line.
+    char* move_cursor = screen_ ? tigetstr("cup") : nullptr;
+    if (!screen_ || move_cursor == nullptr || move_cursor == reinterpret_cast<char*>(-1)) {
+      if (screen_) {
+        endwin();
+        delscreen(screen_);
+        screen_ = nullptr;
+      }
       const char* term = std::getenv("TERM");
       why = std::string("cannot use the terminal type \"") + (term ? term : "") + "\"; run with /B for line mode";
       restore_signals();

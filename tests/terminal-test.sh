@@ -2,7 +2,8 @@
 # Drives the real program in a pseudo-terminal (a private tmux server) and
 # checks what a user sees: the frame, the prompt, Help, history, an unknown
 # command, word moves, Quit restoring the terminal, a fatal signal restoring
-# it too, and the message for a terminal smaller than 80x25.
+# it too, and the messages for a terminal smaller than 80x25 and for one
+# that cannot place its cursor.
 # Usage: terminal-test.sh path/to/quorbian
 set -u
 program=$1
@@ -102,5 +103,10 @@ wait_for killed "icanon"
 start small 60 20
 wait_for small "needs at least 80 columns and 25 rows"
 wait_for small "EXIT=1"
+
+# --- a terminal that cannot place its cursor
+tmux_ new-session -d -s dumb -x 80 -y 25 "cd '$work' && TERM=dumb '$program'; echo EXIT=\$?; sleep 60"
+wait_for dumb 'cannot use the terminal type "dumb"; run with /B for line mode'
+wait_for dumb "EXIT=1"
 
 exit $failed
