@@ -62,6 +62,14 @@ std::string own_directory() {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// Skipping the tail of an over-long line: marks the line cut, and stops the
+// skip once a Ctrl-C is pending or waiting, so that a file with no line ends
+// (such as /dev/zero) cannot hold the program for ever.
+bool skip_stopped(bool& cut, int interrupt_pending) {
+  cut = true;
+  return interrupt_pending != 0 || interrupt_waiting();
+}
+
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view text) {
@@ -308,7 +316,7 @@ bool shell_streams::read_file_line(std::string& line) {
       any = true;
       if (c == '\n') break;
       if (line.size() < file_line_limit) line += char(c);
-      else cut = true;
+      else if (skip_stopped(cut, st_.interrupt_pending)) break;
     }
     if (!any) {
       input("CLOSE");
@@ -335,7 +343,7 @@ bool shell_streams::read_data_line(std::string& line, size_t limit, bool& cut) {
     any = true;
     if (c == '\n') break;
     if (line.size() < limit) line += char(c);
-    else cut = true;
+    else if (skip_stopped(cut, st_.interrupt_pending)) break;
   }
   if (!any) return false;
   if (!line.empty() && line.back() == '\r') line.pop_back();

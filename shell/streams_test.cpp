@@ -341,6 +341,22 @@ TEST_F(shell_fixture, ControlCIsDeferredAndOffersThePauseEvenUnderSlashI) {
   EXPECT_EQ(2, streams.input_depth());
 }
 
+TEST_F(shell_fixture, ControlCStopsReadingALineThatNeverEnds) {
+  install_interrupt_handler();
+  ASSERT_EQ(1, streams.input("/dev/zero"));
+  std::raise(SIGINT);
+  std::string line;
+  ASSERT_TRUE(read_line(st, line));          // without the Ctrl-C this read never returns
+  EXPECT_EQ(240u, line.size());
+  EXPECT_EQ(ERR_BAD_DATA_FORMAT + 1, st.error_flag);
+  EXPECT_EQ(1, st.interrupt_pending);        // the pause follows the command
+  bool cut = false;
+  ASSERT_TRUE(streams.read_data_line(line, 100, cut));
+  EXPECT_TRUE(cut);
+  EXPECT_EQ(101u, line.size());
+  remove_interrupt_handler();
+}
+
 TEST_F(shell_fixture, ControlCWhileEditingShowsTheNoticeAndTheLineGoesOn) {
   install_interrupt_handler();
   cmd_print(st, "Select command -  ");
