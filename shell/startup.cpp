@@ -81,7 +81,7 @@ int run_quorbian(int argc, const char* const* argv) {
   streams.draw_screen();
 
   if (!command_file.empty()) {
-    streams.input(command_file);
+    streams.command_file(command_file);
   } else {
     out_print(st, "%16s%s", "", "QUORBIAN v. 2.1\n");
     out_print(st, "\n\n                     Please read QUORBIAN.DOC for details\n");

@@ -448,23 +448,36 @@ int shell_streams::input(std::string_view rest) {
     return 1;
   }
   if (depth_ >= max_input_depth) return report_error(st_, ERR_NESTED_TOO_DEEP, "");
-  level fresh;
-  if (first != "KEY") {
-    fresh.file = std::fopen(words[0].c_str(), "rb");
-    struct stat info;
-    if (fresh.file && (fstat(fileno(fresh.file), &info) != 0 || S_ISDIR(info.st_mode))) {
-      std::fclose(fresh.file);
-      fresh.file = nullptr;
-    }
-    if (!fresh.file) return report_error(st_, ERR_OPEN_FILE, words[0]);
-    const char* written = same_file(fresh.file, log_) ? "LOG" : same_file(fresh.file, output_) ? "OUTPUT" : nullptr;
-    if (written) {
-      std::fclose(fresh.file);
-      return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is the " + written + " file being written");
-    }
-    for (size_t i = 1; i < words.size() && i <= parameter_slots; ++i)
-      fresh.parameters[i - 1] = words[i].substr(0, parameter_limit);
+  if (first == "KEY") {
+    levels_[++depth_] = level{};
+    return 1;
   }
+  return push_file(words);
+}
+
+int shell_streams::command_file(const std::string& name) {
+  if (depth_ >= max_input_depth) return report_error(st_, ERR_NESTED_TOO_DEEP, "");
+  return push_file({name});
+}
+
+// Opens words[0] as the command file of a new level whose parameters are the
+// words after it.
+int shell_streams::push_file(const std::vector<std::string>& words) {
+  level fresh;
+  fresh.file = std::fopen(words[0].c_str(), "rb");
+  struct stat info;
+  if (fresh.file && (fstat(fileno(fresh.file), &info) != 0 || S_ISDIR(info.st_mode))) {
+    std::fclose(fresh.file);
+    fresh.file = nullptr;
+  }
+  if (!fresh.file) return report_error(st_, ERR_OPEN_FILE, words[0]);
+  const char* written = same_file(fresh.file, log_) ? "LOG" : same_file(fresh.file, output_) ? "OUTPUT" : nullptr;
+  if (written) {
+    std::fclose(fresh.file);
+    return report_error(st_, ERR_OPEN_FILE, words[0] + " - it is the " + written + " file being written");
+  }
+  for (size_t i = 1; i < words.size() && i <= parameter_slots; ++i)
+    fresh.parameters[i - 1] = words[i].substr(0, parameter_limit);
   levels_[++depth_] = std::move(fresh);
   return 1;
 }

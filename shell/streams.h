@@ -46,6 +46,9 @@ class shell_streams : public session_io {
 
   // The commands of the streams, each given the rest of its command line.
   int input(std::string_view rest);
+  /// Runs the named file as a command file (the one named on the program's
+  /// command line): the name is taken whole, blanks and all, with no parameters.
+  int command_file(const std::string& name);
   int output(std::string_view rest);
   int log(std::string_view rest);
   int pause();
@@ -98,6 +101,7 @@ class shell_streams : public session_io {
   bool is_command_file(std::FILE* file) const;
   bool refuse_command_file(std::FILE* file, const std::string& name);
   std::vector<std::string> file_words(std::string_view rest, const char* prompt);
+  int push_file(const std::vector<std::string>& words);
   int run_program(const char* what, const std::vector<std::string>& argv, bool use_shell);
   void close_output();
   void close_log();

@@ -232,6 +232,16 @@ TEST_F(shell_fixture, CommandFileWithParametersAndNesting) {
   EXPECT_TRUE(input_is_keyboard(st));
 }
 
+TEST_F(shell_fixture, CommandFileOfTheProgramLineIsNamedWhole) {
+  write("my job.cmd", "Echo %1\n");
+  ASSERT_EQ(1, streams.command_file("my job.cmd"));   // a blank in the name, not a parameter
+  std::string line;
+  ASSERT_TRUE(read_line(st, line));
+  EXPECT_EQ("Echo %1\n", line);
+  EXPECT_EQ(0, streams.command_file("key"));           // a file name, never the keyboard
+  EXPECT_EQ(ERR_OPEN_FILE + 1, st.error_flag);
+}
+
 TEST_F(shell_fixture, NestingStopsAtLevelFive) {
   write("a.cmd", "");
   for (int i = 0; i < 4; ++i) ASSERT_EQ(1, streams.input(path("a.cmd")));
