@@ -62,6 +62,29 @@ std::string own_directory() {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
+// While writing to the print command's pipe: a print command that has ended
+// (no printer, say) must give a failed write, not a SIGPIPE that ends the
+// program with the worksheet unsaved and the terminal not given back.
+class broken_pipe_ignored {
+ public:
+  explicit broken_pipe_ignored(bool active) : active_(active) {
+    if (!active_) return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~broken_pipe_ignored() {
+    if (active_) sigaction(SIGPIPE, &previous_, nullptr);
+  }
+  broken_pipe_ignored(const broken_pipe_ignored&) = delete;
+  broken_pipe_ignored& operator=(const broken_pipe_ignored&) = delete;
+
+ private:
+  bool active_;
+  struct sigaction previous_ {};
+};
+
 // Skipping the tail of an over-long line: marks the line cut, and stops the
 // skip once a Ctrl-C is pending or waiting, so that a file with no line ends
 // (such as /dev/zero) cannot hold the program for ever.
@@ -88,8 +111,8 @@ shell_streams::shell_streams(quorbian_state& st, console& con)
     : st_(st), con_(con), levels_(max_input_depth + 1) {
   editor_ = std::make_unique<line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
   end_routine = [this](int status) {
+    close_files();   // may report a failed last write
     if (con_.line_mode() && line_column_ != 0) con_.write_text("\n");
-    close_files();
     con_.close();
     std::exit(status);
   };
@@ -139,6 +162,7 @@ void shell_streams::show(window& w, line_target target, const std::string& text)
 
 void shell_streams::out_text(const std::string& text) {
   if (output_) {
+    broken_pipe_ignored guard(printer_);
     bool failed = std::fputs(text.c_str(), output_) == EOF;
     failed = std::fflush(output_) != 0 || failed || std::ferror(output_);
     if (failed) {
@@ -484,6 +508,7 @@ int shell_streams::push_file(const std::vector<std::string>& words) {
 
 void shell_streams::close_output() {
   if (!output_) return;
+  broken_pipe_ignored guard(printer_);
   int failed = printer_ ? pclose(output_) : std::fclose(output_);
   output_ = nullptr;
   printer_ = false;

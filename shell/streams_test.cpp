@@ -158,6 +158,26 @@ TEST_F(shell_fixture, AFileBeingReadIsNeverWrittenAsOutputOrLog) {
   EXPECT_EQ(1, streams.input_depth());
 }
 
+TEST_F(shell_fixture, PrinterThatEndsAtOnceIsAWriteFailureNotTheEnd) {
+  // A print command that reads nothing and fails, as lp does with no printer.
+  std::filesystem::create_directory("bin");
+  write("bin/lp", "#!/bin/sh\nexit 1\n");
+  std::filesystem::permissions("bin/lp", std::filesystem::perms::owner_all);
+  const char* old = std::getenv("PATH");
+  std::string saved = old ? old : "";
+  setenv("PATH", (std::filesystem::current_path() / "bin").c_str(), 1);
+  ASSERT_EQ(1, streams.output("prn"));
+  setenv("PATH", saved.c_str(), 1);
+  std::string text(200, 'p');
+  // Once the pipe is full or the command has gone, writing fails.
+  for (int i = 0; i < 10000 && st.error_flag == 0; ++i) out_print(st, "%s\n", text.c_str());
+  EXPECT_EQ(ERR_DISK + 1, st.error_flag);
+  st.error_flag = 0;
+  streams.output("close");
+  EXPECT_EQ(ERR_DISK + 1, st.error_flag);     // its failure is reported on closing too
+  EXPECT_EQ("Error: disk error writing OUTPUT file", trimmed(row(23)));
+}
+
 TEST_F(shell_fixture, OutputWriteFailureIsReportedAndTheScreenStillShowsIt) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   ASSERT_EQ(1, streams.output("/dev/full"));
