@@ -241,6 +241,14 @@ class terminal_console : public console {
     ssize_t n;
     do n = ::read(STDIN_FILENO, &c, 1);
     while (n < 0 && errno == EINTR);
+    if (n == 1 && set) {
+      // The rest of a key that sends several bytes (an arrow, a function key,
+      // a UTF-8 character) belongs to this key, not to the next command line.
+      unsigned char rest[64];
+      struct pollfd p {STDIN_FILENO, POLLIN, 0};
+      while (poll(&p, 1, 30) > 0 && (p.revents & POLLIN) && ::read(STDIN_FILENO, rest, sizeof rest) > 0) {
+      }
+    }
     if (set) tcsetattr(STDIN_FILENO, TCSANOW, &before);
     return n == 1 ? key_of_char(c) : key_end_of_input;
   }

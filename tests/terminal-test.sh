@@ -79,12 +79,19 @@ wait_for main "from-the-shell"
 tmux_ send-keys -t main x
 wait_for main "Completed  echo from-the-shell"
 expect_row main 19 "}================================< QUORBIAN >======="
+# An arrow key as the key that returns: none of its bytes are typed afterwards.
+tmux_ send-keys -t main "System true" Enter
+wait_for main "Press any key to return to QUORBIAN"
+tmux_ send-keys -t main Up
+wait_for main "Completed  true"
+sleep 0.3
+expect_row main 23 "| Select command -       "
 # Shrinking the terminal shows a message; growing it brings the screen back.
 tmux_ resize-window -t main -x 60 -y 20
 wait_for main "Please enlarge it"
 tmux_ resize-window -t main -x 80 -y 25
 wait_for main "< QUORBIAN >"
-expect_row main 21 "| Completed  echo from-the-shell"
+expect_row main 21 "| Completed  true"
 tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
