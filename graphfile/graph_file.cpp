@@ -481,20 +481,32 @@ bool read_graph_text(std::string_view text, graph_tables& tables, std::string& m
   return ok;
 }
 
-bool read_graph_path(const std::string& path, graph_tables& tables, std::string& message) {
-  std::string text;
+bool read_graph_file_text(const std::string& path, std::string& text, std::string& message) {
+  text.clear();
   std::FILE* f = std::fopen(path.c_str(), "rb");
   bool ok = f != nullptr;
   if (ok) {
-    char buffer[8192];
+    char buffer[65536];
     size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    while (text.size() <= graph_file_size_limit && (n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+      text.append(buffer, n);
     ok = !std::ferror(f);
     std::fclose(f);
   }
   if (!ok) {
-    tables = graph_tables{};
     message = "Could not open file " + path;
+  } else if (text.size() > graph_file_size_limit) {
+    message = "Graph file too large";
+    ok = false;
+  }
+  if (!ok) text.clear();
+  return ok;
+}
+
+bool read_graph_path(const std::string& path, graph_tables& tables, std::string& message) {
+  std::string text;
+  if (!read_graph_file_text(path, text, message)) {
+    tables = graph_tables{};
     return false;
   }
   return read_graph_text(text, tables, message);

@@ -120,8 +120,17 @@ struct graph_tables {
 /// "Too many values in a row").
 bool read_graph_text(std::string_view text, graph_tables& tables, std::string& message);
 
-/// Reads the file at `path` with read_graph_text. A file that cannot be
-/// opened or read fails with "Could not open file %s".
+/// The most of a graph file that is read: many times the longest file the
+/// tables can hold, so that only a runaway file (a device such as
+/// /dev/zero, a log written without end) is refused.
+constexpr size_t graph_file_size_limit = size_t(64) << 20;
+
+/// The whole text of the file at `path`. A file that cannot be opened or
+/// read fails with "Could not open file %s", one longer than
+/// graph_file_size_limit with "Graph file too large".
+bool read_graph_file_text(const std::string& path, std::string& text, std::string& message);
+
+/// Reads the file at `path` (read_graph_file_text) with read_graph_text.
 bool read_graph_path(const std::string& path, graph_tables& tables, std::string& message);
 
 /// The tables as the text of a graph description file, in the order of

@@ -78,18 +78,6 @@ bool ends_with(const std::string& s, const char* tail) {
   return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
-// The whole of a file; false when it cannot be opened or read.
-bool read_file(const char* name, std::string& text) {
-  std::FILE* f = std::fopen(name, "rb");
-  if (!f) return false;
-  char block[65536];
-  size_t n;
-  while ((n = std::fread(block, 1, sizeof block, f)) > 0) text.append(block, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
-
 std::string could_not_open(const char* name) { return std::string("Could not open file ") + name; }
 
 // The display FG_DISPLAY names: the RAM display for RAM or FG_RAM, else a
@@ -138,14 +126,13 @@ int run(plot_state& st, int argc, char** argv) {
 
   const char* graph_name = arguments >= 1 ? argv[1] : "GRAPH.ME";
   st.graph_file_name = graph_name;
-  std::string text;
-  if (!read_file(graph_name, text)) fatal_error(st, could_not_open(graph_name));
+  std::string text, message;
+  if (!read_graph_file_text(graph_name, text, message)) fatal_error(st, message);
 
   start_display(st);
   install_interrupt_handler();
   compute_geometry(st);
 
-  std::string message;
   if (!load_graph(st, text, message)) fatal_error(st, message);
   text.clear();
   text.shrink_to_fit();

@@ -95,6 +95,7 @@ TEST(Quorplot, FatalPathMessagesAndStatus) {
   } cases[] = {
       {std::nullopt, "", "RAM", fatal("Could not open file GRAPH.ME")},
       {std::nullopt, "other.graph", "RAM", fatal("Could not open file other.graph")},
+      {std::nullopt, "/dev/zero OUT.MSP", "RAM", fatal("Graph file too large")},  // never ends
       {small_graph, "GRAPH.ME keys.txt", "RAM", fatal("Could not open file keys.txt")},
       {"PARMS:s\n", "GRAPH.ME", "RAM", fatal("Unknown PARMS switch")},
       {"1,2\n", "GRAPH.ME", "RAM", fatal("Too many values in a row")},

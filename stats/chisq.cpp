@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -297,6 +298,11 @@ int chisq_command(quorbian_state& st, std::string_view rest) {
       if (t[r][cols] == 0) empty_row = r;
     for (int c = 0; c < cols && empty_col < 0; ++c)
       if (t[rows][c] == 0) empty_col = c;
+    if (n == 0 || empty_row >= 0 || empty_col >= 0) {
+      // The four slots of the test are still taken, as not-a-number, so
+      // that Fisher's probability is always the fifth result.
+      for (int i = 0; i < 4; ++i) record_result(st, std::numeric_limits<double>::quiet_NaN());
+    }
     if (n == 0) {
       out_print(st, "\n\nChi-squared not computed: the table is empty\n");
     } else if (empty_row >= 0) {

@@ -181,7 +181,9 @@ TEST(Chisq, EmptyRowsAndColumns) {
     EXPECT_EQ(c.fisher != nullptr, out.find("Fisher") != std::string::npos) << out;
     if (c.fisher) {
       EXPECT_NE(std::string::npos, out.find(c.fisher)) << out;
+      EXPECT_EQ(1.0f, st.sheet.variable(-25)) << "Fisher's p is VV5";
     }
+    for (int vv = 1; vv <= 4; ++vv) EXPECT_TRUE(std::isnan(st.sheet.variable(-20 - vv))) << "VV" << vv;
   }
   // An empty table prints its zeros, not 0 / 0.
   stats_state st;
