@@ -85,6 +85,15 @@ class broken_pipe_ignored {
   struct sigaction previous_ {};
 };
 
+// After a CR that does not fit in the line: true when it is the CR of a CRLF
+// line end (the LF is taken), so that a line of exactly the limit is not cut.
+bool line_ends_after_cr(std::FILE* f) {
+  int next = std::getc(f);
+  if (next == '\n' || next == EOF) return true;
+  std::ungetc(next, f);
+  return false;
+}
+
 // Skipping the tail of an over-long line: marks the line cut, and stops the
 // skip once a Ctrl-C is pending or waiting, so that a file with no line ends
 // (such as /dev/zero) cannot hold the program for ever.
@@ -340,6 +349,7 @@ bool shell_streams::read_file_line(std::string& line) {
       any = true;
       if (c == '\n') break;
       if (line.size() < file_line_limit) line += char(c);
+      else if (c == '\r' && line_ends_after_cr(f)) break;
       else if (skip_stopped(cut, st_.interrupt_pending)) break;
     }
     if (!any) {
@@ -367,6 +377,7 @@ bool shell_streams::read_data_line(std::string& line, size_t limit, bool& cut) {
     any = true;
     if (c == '\n') break;
     if (line.size() < limit) line += char(c);
+    else if (c == '\r' && line_ends_after_cr(f)) break;
     else if (skip_stopped(cut, st_.interrupt_pending)) break;
   }
   if (!any) return false;

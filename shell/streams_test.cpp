@@ -262,6 +262,25 @@ TEST_F(shell_fixture, CommandFileOfTheProgramLineIsNamedWhole) {
   EXPECT_EQ(ERR_OPEN_FILE + 1, st.error_flag);
 }
 
+TEST_F(shell_fixture, LineOfTheFullLengthWithACrlfEndIsNotCut) {
+  std::string full = "Echo " + std::string(234, 'x');   // 239 characters
+  write("f.cmd", full + "\r\n" + full + "y\r\nEcho next\r\n0123456789\r\n");
+  ASSERT_EQ(1, streams.input(path("f.cmd")));
+  std::string line;
+  ASSERT_TRUE(read_line(st, line));
+  EXPECT_EQ(full + "\n", line);
+  EXPECT_EQ(0, st.error_flag);
+  ASSERT_TRUE(read_line(st, line));           // one more character is cut, and said to be
+  EXPECT_EQ(full + "\n", line);
+  EXPECT_EQ(ERR_BAD_DATA_FORMAT + 1, st.error_flag);
+  ASSERT_TRUE(read_line(st, line));
+  EXPECT_EQ("Echo next\n", line);
+  bool cut = true;
+  ASSERT_TRUE(streams.read_data_line(line, 10, cut));
+  EXPECT_EQ("0123456789\n", line);
+  EXPECT_FALSE(cut);
+}
+
 TEST_F(shell_fixture, NestingStopsAtLevelFive) {
   write("a.cmd", "");
   for (int i = 0; i < 4; ++i) ASSERT_EQ(1, streams.input(path("a.cmd")));
