@@ -52,7 +52,7 @@ bool have_saved_termios = false;
 char leave_sequence[128];
 size_t leave_length = 0;
 volatile std::sig_atomic_t terminal_active = 0;
-const int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+const int fatal_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 struct sigaction previous_fatal[std::size(fatal_signals)];
 
 extern "C" void on_fatal_signal(int sig) {

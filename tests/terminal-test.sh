@@ -32,6 +32,20 @@ wait_for() {
   failed=1
   return 1
 }
+# Waits until a whole row of the screen is the text (a terminal left in raw
+# mode shows "-icanon", which must not pass for "icanon").
+wait_for_row() {
+  i=0
+  while [ $i -lt 100 ]; do
+    screen "$1" | grep -qxF -- "$2" && return 0
+    sleep 0.1
+    i=$((i + 1))
+  done
+  echo "FAIL: no row was \"$2\"; the screen was:"
+  screen "$1"
+  failed=1
+  return 1
+}
 expect_row() {  # session row text
   got=$(row "$1" "$2")
   case $got in
@@ -96,7 +110,7 @@ tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
 wait_for main "EXIT=0"
-wait_for main "icanon"
+wait_for_row main "icanon"
 screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
 
 # --- a fatal signal gives the terminal back
@@ -104,7 +118,14 @@ start killed 80 25
 wait_for killed "Please read QUORBIAN.DOC"
 kill -TERM "$(cat "$work/killed.pid")"
 wait_for killed "EXIT=143"
-wait_for killed "icanon"
+wait_for_row killed "icanon"
+
+# --- so does a broken pipe (a file or pipe being written whose reader went away)
+start piped 80 25
+wait_for piped "Please read QUORBIAN.DOC"
+kill -PIPE "$(cat "$work/piped.pid")"
+wait_for piped "EXIT=141"
+wait_for_row piped "icanon"
 
 # --- a terminal that is too small
 start small 60 20
