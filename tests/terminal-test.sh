@@ -19,29 +19,19 @@ screen() {
   tmux_ capture-pane -p -t "$1" | sed 's/═/=/g; s/║/|/g; s/╔/+/g; s/╗/+/g; s/╚/+/g; s/╝/+/g; s/╠/}/g; s/╣/{/g'
 }
 row() { screen "$1" | sed -n "$(($2 + 1))p"; }
-# Waits (up to about 10 s) until the screen holds the text.
+# Waits (up to about 10 s) until the screen holds the text; with -x, until a
+# whole row is the text (a terminal left in raw mode shows "-icanon", which
+# must not pass for "icanon").
 wait_for() {
+  whole=
+  if [ "$1" = -x ]; then whole=x; shift; fi
   i=0
   while [ $i -lt 100 ]; do
-    screen "$1" | grep -qF -- "$2" && return 0
+    screen "$1" | grep -q${whole}F -- "$2" && return 0
     sleep 0.1
     i=$((i + 1))
   done
-  echo "FAIL: never saw \"$2\"; the screen was:"
-  screen "$1"
-  failed=1
-  return 1
-}
-# Waits until a whole row of the screen is the text (a terminal left in raw
-# mode shows "-icanon", which must not pass for "icanon").
-wait_for_row() {
-  i=0
-  while [ $i -lt 100 ]; do
-    screen "$1" | grep -qxF -- "$2" && return 0
-    sleep 0.1
-    i=$((i + 1))
-  done
-  echo "FAIL: no row was \"$2\"; the screen was:"
+  echo "FAIL: never saw \"$2\"${whole:+ as a whole row}; the screen was:"
   screen "$1"
   failed=1
   return 1
@@ -110,7 +100,7 @@ tmux_ send-keys -t main Quit Enter
 wait_for main "Sure?"
 tmux_ send-keys -t main y Enter
 wait_for main "EXIT=0"
-wait_for_row main "icanon"
+wait_for -x main "icanon"
 screen main | grep -q "< QUORBIAN >" && { echo "FAIL: the screen was not given back"; screen main; failed=1; }
 
 # --- a fatal signal gives the terminal back
@@ -118,14 +108,14 @@ start killed 80 25
 wait_for killed "Please read QUORBIAN.DOC"
 kill -TERM "$(cat "$work/killed.pid")"
 wait_for killed "EXIT=143"
-wait_for_row killed "icanon"
+wait_for -x killed "icanon"
 
 # --- so does a broken pipe (a file or pipe being written whose reader went away)
 start piped 80 25
 wait_for piped "Please read QUORBIAN.DOC"
 kill -PIPE "$(cat "$work/piped.pid")"
 wait_for piped "EXIT=141"
-wait_for_row piped "icanon"
+wait_for -x piped "icanon"
 
 # --- a terminal that is too small
 start small 60 20
