@@ -117,7 +117,8 @@ TEST(Probability, NormalCdf) {
 }
 
 // Reference values: scipy 1.10, stats.kstwobign.sf(lambda), the limiting
-// distribution of sqrt(n0 n1 / (n0 + n1)) D.
+// distribution of sqrt(n0 n1 / (n0 + n1)) D (printed by
+// stats/nonparam_reference.py).
 TEST(Probability, KolmogorovQ) {
   struct { float lambda; double want; } cases[] = {
       {0, 1},   {0.02f, 1.0}, {0.2f, 0.999999999999495}, {0.5f, 0.9639452436648751},
