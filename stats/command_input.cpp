@@ -12,6 +12,17 @@ std::string read_column_word(quorbian_state& st) {
   return strip_blanks(std::string_view(line).substr(0, command_word_limit));
 }
 
+bool column_to_test(quorbian_state& st, const std::vector<std::string>& words, int& column) {
+  std::string word;
+  if (words.empty()) {
+    cmd_print(st, "Enter column to test:  ");
+    word = read_column_word(st);
+  } else {
+    word = words[0];
+  }
+  return column_reference(st.sheet, word, column) || report_error(st, ERR_NOT_A_COLUMN, word);
+}
+
 bool read_condition(quorbian_state& st, group_condition& group) {
   group.expression.reset(new (std::nothrow) sheet_expression(st));
   if (!group.expression) return report_error(st, ERR_HEAP, "");

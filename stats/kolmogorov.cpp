@@ -63,15 +63,8 @@ int kolmogorov_command(quorbian_state& st, std::string_view rest) {
   std::string graph_name;
   const bool graph = !words.empty() && graph_option(sheet, words[0], graph_name);
   if (graph) words.erase(words.begin());
-  std::string word;
-  if (words.empty()) {
-    cmd_print(st, "Enter column to test:  ");
-    word = read_column_word(st);
-  } else {
-    word = words[0];
-  }
   int column = 0;
-  if (!column_reference(sheet, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
+  if (!column_to_test(st, words, column)) return 0;
 
   rank_table table;
   if (!table.create(2 * sheet.row_count, 2)) return report_error(st, ERR_HEAP, " - cannot complete this operation");

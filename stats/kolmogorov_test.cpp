@@ -80,9 +80,7 @@ TEST(Kolmogorov, SmallCases) {
   };
   for (auto& c : cases) {
     stats_state st;
-    std::vector<std::vector<float>> rows;
-    for (float v : c.values) rows.push_back({v});
-    st.build({"X"}, rows);
+    st.build_column("X", c.values);
     st.answers({c.first, c.second});
     EXPECT_EQ(1, kolmogorov_command(st, " X")) << c.what;
     EXPECT_NE(std::string::npos, st.script.out.find(c.result)) << c.what << "\n" << st.script.out;
@@ -94,10 +92,10 @@ TEST(Kolmogorov, SmallCases) {
 // terms; the probability is 1 (scipy: kstwobign.sf gives 1.0).
 TEST(Kolmogorov, NearlyIdenticalGroupsHaveProbabilityOne) {
   stats_state st;
-  std::vector<std::vector<float>> rows;
-  for (int r = 1; r <= 1000; ++r) rows.push_back({float(r)});
-  rows.push_back({1000});
-  st.build({"X"}, rows);
+  std::vector<float> values;
+  for (int r = 1; r <= 1000; ++r) values.push_back(float(r));
+  values.push_back(1000);
+  st.build_column("X", values);
   st.answers({"ROW<=1000\n", "ROW>0\n"});
   EXPECT_EQ(1, kolmogorov_command(st, " X"));
   EXPECT_NE(std::string::npos, st.script.out.find("K-S statistic = 0.0010   (maximum difference when C1 = 999)\n"
@@ -107,7 +105,7 @@ TEST(Kolmogorov, NearlyIdenticalGroupsHaveProbabilityOne) {
 
 TEST(Kolmogorov, RecordsNothing) {
   stats_state st;
-  st.build({"X"}, {{1}, {2}, {3}});
+  st.build_column("X", {1, 2, 3});
   st.result_counter = 2;
   st.sheet.variable_values[20] = 7;
   st.answers({"X<2\n", "X>=2\n"});
@@ -121,7 +119,7 @@ TEST(Kolmogorov, RecordsNothing) {
 TEST(Kolmogorov, LongConditionKeepsItsLineEnd) {
   in_temp_directory dir;
   stats_state st;
-  st.build({"X"}, {{1}, {2}, {3}});
+  st.build_column("X", {1, 2, 3});
   const std::string first = "X<2" + std::string(117, ' ') + "&X>5\n";
   st.answers({first.c_str(), "X>=2\n"});
   EXPECT_EQ(1, kolmogorov_command(st, " Gout X"));
@@ -149,9 +147,7 @@ TEST(Kolmogorov, DataItCannotUse) {
   };
   for (auto& c : cases) {
     stats_state st;
-    std::vector<std::vector<float>> rows;
-    for (float v : c.values) rows.push_back({v});
-    st.build({"X"}, rows);
+    st.build_column("X", c.values);
     for (const char* a : c.answers) st.script.lines.emplace_back(a);
     EXPECT_EQ(0, kolmogorov_command(st, c.args));
     EXPECT_NE(std::string::npos, st.script.cmd.find(c.error)) << st.script.cmd;
@@ -162,7 +158,7 @@ TEST(Kolmogorov, DataItCannotUse) {
 TEST(Kolmogorov, GraphFileThatCannotBeCreatedAfterTheReport) {
   in_temp_directory dir;
   stats_state st;
-  st.build({"X"}, {{1}, {2}, {3}});
+  st.build_column("X", {1, 2, 3});
   st.answers({"X<2\n", "X>=2\n"});
   EXPECT_EQ(0, kolmogorov_command(st, " Gno/such/dir X"));
   EXPECT_NE(std::string::npos, st.script.out.find("K-S statistic = 1.0000"));

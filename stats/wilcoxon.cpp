@@ -113,14 +113,7 @@ int wilcoxon_command(quorbian_state& st, std::string_view rest) {
   const bool signed_test =
       !words.empty() && leading_part_of(words[0], "SIGNED") && !column_reference(sheet, words[0], column);
   if (signed_test) words.erase(words.begin());
-  std::string word;
-  if (words.empty()) {
-    cmd_print(st, "Enter column to test:  ");
-    word = read_column_word(st);
-  } else {
-    word = words[0];
-  }
-  if (!column_reference(sheet, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
+  if (!column_to_test(st, words, column)) return 0;
 
   const char* const no_memory = " - cannot complete this operation";
   rank_table table;

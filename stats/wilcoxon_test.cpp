@@ -98,9 +98,7 @@ TEST(Wilcoxon, SmallCases) {
   };
   for (auto& c : cases) {
     stats_state st;
-    std::vector<std::vector<float>> rows;
-    for (float v : c.values) rows.push_back({v});
-    st.build({"X"}, rows);
+    st.build_column("X", c.values);
     for (const char* a : c.answers) st.script.lines.emplace_back(a);
     EXPECT_EQ(1, wilcoxon_command(st, c.args)) << c.what << "\n" << st.script.cmd;
     EXPECT_NE(std::string::npos, st.script.out.find(c.report)) << c.what << "\n" << st.script.out;
@@ -109,7 +107,7 @@ TEST(Wilcoxon, SmallCases) {
 
 TEST(Wilcoxon, SignedWordThatIsAColumnIsTheTwoGroupTest) {
   stats_state st;
-  st.build({"S"}, {{1}, {2}, {3}});
+  st.build_column("S", {1, 2, 3});
   st.answers({"S<2\n", "S>=2\n"});
   EXPECT_EQ(1, wilcoxon_command(st, " S"));
   EXPECT_NE(std::string::npos, st.script.out.find("Wilcoxon's comparison of two groups using C1 (S)\n"));
@@ -119,9 +117,9 @@ TEST(Wilcoxon, SignedWordThatIsAColumnIsTheTwoGroupTest) {
 // unit: 1..30000, the first 15,000 rows against the rest.
 TEST(Wilcoxon, RankSumsExactAtThirtyThousandRows) {
   stats_state st;
-  std::vector<std::vector<float>> rows;
-  for (int r = 1; r <= 30000; ++r) rows.push_back({float(r)});
-  st.build({"X"}, rows);
+  std::vector<float> values;
+  for (int r = 1; r <= 30000; ++r) values.push_back(float(r));
+  st.build_column("X", values);
   st.answers({"X<=15000\n", "X>15000\n"});
   EXPECT_EQ(1, wilcoxon_command(st, " X"));
   EXPECT_NE(std::string::npos, st.script.out.find("T0  112507500.0     225007500.0     X<=15000\n")) << st.script.out;
@@ -146,9 +144,7 @@ TEST(Wilcoxon, DataItCannotUse) {
   };
   for (auto& c : cases) {
     stats_state st;
-    std::vector<std::vector<float>> rows;
-    for (float v : c.values) rows.push_back({v});
-    st.build({"X"}, rows);
+    st.build_column("X", c.values);
     for (const char* a : c.answers) st.script.lines.emplace_back(a);
     EXPECT_EQ(0, wilcoxon_command(st, c.args));
     EXPECT_NE(std::string::npos, st.script.cmd.find(c.error)) << st.script.cmd;
