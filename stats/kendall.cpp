@@ -54,9 +54,9 @@ tie_sums sums_of(const std::vector<tie_group>& groups) {
   return s;
 }
 
-/// Reports the error and returns false when the rows cannot be correlated:
-/// fewer than two, a value that is not a number, or a column whose values
-/// are all equal (S would be 0 whatever the other column, with no variance).
+/// Reports the error and returns false when a column's values cannot be
+/// ranked: a value that is not a number, or values all equal (S would be 0
+/// whatever the other column, with no variance).
 bool usable_data(quorbian_state& st, const std::vector<float>& values, int column) {
   const data_sheet& sheet = st.sheet;
   auto refuse = [&](const char* why) {
