@@ -60,11 +60,11 @@ const fg_ops fg_null_ops = {
 ** Device and mode tables.
 */
 // A window in the size of a classic display mode.
-#define WINDOW_ROW(name, w, h) {name, #w " x " #h " window", fg_window_init, w, h, true}
+#define WINDOW_ROW(name, w, h) {name, #w " x " #h, fg_window_init, w, h, true}
 const fg_device fg_device_table[] = {
     {"RAM", "720 x 348 bitmap in memory, one bit a pixel", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
     {"FG_RAM", "the same as RAM", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
-    {"WINDOW", "640 x 480 window (the default)", fg_window_init, 640, 480, true},
+    {"WINDOW", "640 x 480, the default", fg_window_init, 640, 480, true},
     WINDOW_ROW("CGAHIRES", 640, 200),     WINDOW_ROW("CGAMEDRES", 320, 200),
     WINDOW_ROW("EGAECD", 640, 350),       WINDOW_ROW("EGACOLOR", 640, 350),
     WINDOW_ROW("EGALOWRES", 320, 200),    WINDOW_ROW("EVGAHIRES", 800, 600),

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -143,8 +144,23 @@ bool fg_window_init(fg_display& d) {
   last_failure.clear();
   const int width = d.device ? d.device->width : 0, height = d.device ? d.device->height : 0;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without a desktop SDL would settle for a window nobody sees (its
+  // offscreen driver); that is only for whoever asks for it by name.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool named = driver && *driver;
+  if (!named && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    last_failure = "no window can be opened: no desktop (DISPLAY is not set)";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     fail("no window can be opened");
+    SDL_Quit();
+    return false;
+  }
+  const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (!named && current != "x11" && current != "wayland") {
+    last_failure = "no window can be opened: no desktop answered";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     return false;
   }
