@@ -93,4 +93,5 @@ struct plot_state {
   menu_window* top_menu = nullptr;  // the top menu, when there is one; hidden while the graph is drawn
   std::string graph_file_name;      // the file the graph came from
   std::string last_message;         // what the last message box said
+  long messages_shown = 0;          // message boxes so far
 };

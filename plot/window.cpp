@@ -102,6 +102,7 @@ void message_box(plot_state& st, const char* format, ...) {
   w.text = text;
   place_window(st, w, 38 - (length + 2) / 2, 16, length + 2, 2);
   st.last_message = text;
+  ++st.messages_shown;
   show_window(st, w);
   if (keys_can_answer(st.keyboard) && try_next_key(st.keyboard) == key_closed && st.keyboard.on_end)
     st.keyboard.on_end(WINDOW_CLOSED);

@@ -58,7 +58,8 @@ void window_text(plot_state& st, const menu_window& w, int x, int y, std::string
 /// lines high and two characters wider than the text, centred on text
 /// column 38 at text row 16, waits for a key and removes the window. The
 /// wait is skipped when no key can answer it (keys_can_answer): no script,
-/// no window and no terminal. The text is kept in st.last_message.
+/// no window and no terminal. The text is kept in st.last_message, and
+/// st.messages_shown counts the boxes.
 void message_box(plot_state& st, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 /// The line editor: a prompt window (column 5, row 10, 70 by 4) showing the
