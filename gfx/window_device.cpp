@@ -74,6 +74,10 @@ void present(const fg_display& d) {
 // layouts come out as typed); this handles the keys that have no text.
 int key_down(const SDL_Keysym& k) {
   if ((k.mod & KMOD_CTRL) && k.sym == SDLK_c) {
+    // Typed into the window, it is meant for this program even when it was
+    // started with interrupts ignored (in the background of a shell).
+    struct sigaction now;
+    if (sigaction(SIGINT, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) std::signal(SIGINT, SIG_DFL);
     std::raise(SIGINT);
     return fg_key_none;
   }
@@ -144,6 +148,9 @@ bool fg_window_init(fg_display& d) {
   last_failure.clear();
   const int width = d.device ? d.device->width : 0, height = d.device ? d.device->height : 0;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // The window's own framebuffer, not one drawn through OpenGL: two colours
+  // need no graphics driver.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   // Without a desktop SDL would settle for a window nobody sees (its
   // offscreen driver); that is only for whoever asks for it by name.
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -160,7 +167,6 @@ bool fg_window_init(fg_display& d) {
   const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
   if (!named && current != "x11" && current != "wayland") {
     last_failure = "no window can be opened: no desktop answered";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     return false;
   }
@@ -168,7 +174,6 @@ bool fg_window_init(fg_display& d) {
   try {
     w = std::make_unique<window_state>();  // from here its destructor closes SDL
   } catch (const std::bad_alloc&) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     SDL_Quit();
     return false;
   }
