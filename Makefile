@@ -1,5 +1,5 @@
 # make run    installs what is missing, builds, starts QUORBIAN (make run ARGS='job.cmd /I')
-# make test   installs what is missing, builds, runs every test (also under ASan and UBSan)
+# make test   installs what is missing, builds, runs every test (also under ASan and UBSan, and optimised)
 # make bench  optimised build and the benchmarks
 # make install PREFIX=/usr/local
 # make fuzz   runs every libFuzzer target for FUZZ_SECONDS each (default 60):
@@ -10,6 +10,7 @@ PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             xvfb xdotool imagemagick
 BUILD    := build
 ASAN     := build-asan
+RELEASE  := build-release
 BENCHDIR := build-bench
 FUZZDIR  := build-fuzz
 FUZZ_PACKAGES := clang libclang-rt-14-dev
@@ -18,7 +19,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 ARGS     ?=
 
-.PHONY: all deps build run test unit-test asan bench fuzz fuzz-graph-file fuzz-commands fuzz-data-file install clean
+.PHONY: all deps build run test unit-test asan release-test bench fuzz fuzz-graph-file fuzz-commands fuzz-data-file install clean
 
 all: build
 
@@ -26,7 +27,7 @@ deps:
 	@tools/install-deps.sh $(PACKAGES)
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUOR_WERROR=ON
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -38,14 +39,21 @@ unit-test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 $(ASAN)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON
+	cmake -S . -B $(ASAN) -DCMAKE_BUILD_TYPE=Debug -DQUOR_SANITIZE=ON -DQUOR_WERROR=ON
 
 asan: deps $(ASAN)/CMakeCache.txt
 	cmake --build $(ASAN) -j $(JOBS)
 	cd $(ASAN) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
-test: unit-test asan
+$(RELEASE)/CMakeCache.txt: | deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DQUOR_WERROR=ON
+
+release-test: deps $(RELEASE)/CMakeCache.txt
+	cmake --build $(RELEASE) -j $(JOBS)
+	cd $(RELEASE) && ctest --output-on-failure -j $(JOBS)
+
+test: unit-test asan release-test
 
 $(BENCHDIR)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCHDIR) -DCMAKE_BUILD_TYPE=Release -DQUOR_BENCH=ON -DQUOR_TESTS=OFF
@@ -89,7 +97,7 @@ fuzz-data-file: $(FUZZDIR)/CMakeCache.txt
 	tools/fuzz-seeds.sh tests/e2e $(FUZZDIR)/seeds/commands $(FUZZDIR)/fixtures
 	mkdir -p $(FUZZDIR)/corpus/data_file $(FUZZDIR)/artifacts
 	$(FUZZDIR)/fuzz/data_file_fuzz $(FUZZ_FLAGS) -max_len=16384 \
-	  -dict=sheet/fuzz/data_file.dict $(FUZZDIR)/corpus/data_file $(FUZZDIR)/fixtures
+	  -dict=shell/fuzz/data_file.dict $(FUZZDIR)/corpus/data_file $(FUZZDIR)/fixtures
 
 install: build
 	install -d $(DESTDIR)$(PREFIX)/bin
@@ -97,4 +105,4 @@ install: build
 	[ ! -x $(BUILD)/bin/quorplot ] || install -m 755 $(BUILD)/bin/quorplot $(DESTDIR)$(PREFIX)/bin/
 
 clean:
-	rm -rf $(BUILD) $(ASAN) $(BENCHDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(BENCHDIR) $(FUZZDIR)

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "expr/sheet_expression.h"
-#include "shell/quorbian_state.h"
-#include "stats/probability.h"
-#include "stats/rank_table.h"
+#include "expr/quorbian_state.h"
+#include "probability/probability.h"
+#include "ranking/rank_table.h"
 
 namespace {
 

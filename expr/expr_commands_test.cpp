@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "expr/session_routines.h"
-#include "sheet/containers.h"
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
+#include "sheet_model/containers.h"
+#include "expr/quorbian_state.h"
+#include "session/scripted_io.h"
 
 namespace {
 

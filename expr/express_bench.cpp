@@ -6,7 +6,7 @@
 
 #include "expr/row_condition.h"
 #include "expr/sheet_expression.h"
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 static void plain_expression(benchmark::State& state) {
   expression e;

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 bool parse_if_clause(quorbian_state& st, std::string_view args) {
   st.row_condition.clear();

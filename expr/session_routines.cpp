@@ -1,8 +1,8 @@
 #include "session_routines.h"
 
-#include "expr/express.h"
-#include "shell/session.h"
-#include "stats/checked_math.h"
+#include "express/express.h"
+#include "session/session.h"
+#include "probability/checked_math.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "expr/express.h"
-#include "sheet/containers.h"
+#include "express/express.h"
+#include "sheet_model/containers.h"
 
 struct quorbian_state;
 class data_sheet;

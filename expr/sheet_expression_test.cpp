@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "expr/counting_allocator.h"
-#include "expr/expr_test_util.h"
+#include "express/counting_allocator.h"
+#include "express/expr_test_util.h"
 #include "expr/row_condition.h"
 #include "expr/session_routines.h"
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
+#include "expr/quorbian_state.h"
+#include "session/scripted_io.h"
 
 namespace {
 

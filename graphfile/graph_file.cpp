@@ -7,9 +7,9 @@
 #include <iterator>
 #include <new>
 
-#include "expr/express.h"
+#include "express/express.h"
 #include "graphfile/graph_format.h"
-#include "stats/checked_math.h"
+#include "probability/checked_math.h"
 
 const char chart_letter[3] = {'V', 'S', 'L'};
 const char* const layout_name[5] = {"GRC", "GCR", "GR", "GC", "XY"};

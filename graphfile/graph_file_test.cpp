@@ -1,7 +1,7 @@
 #include "graphfile/graph_file.h"
 
-#include "expr/express.h"
-#include "stats/checked_math.h"
+#include "express/express.h"
+#include "probability/checked_math.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 int titles_command(quorbian_state& st, std::string_view rest);
 int data_command(quorbian_state& st, std::string_view rest);

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "expr/session_routines.h"
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
-#include "sheet/containers.h"
+#include "expr/quorbian_state.h"
+#include "session/scripted_io.h"
+#include "sheet_model/containers.h"
 
 struct test_state : quorbian_state {
   scripted_io script;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 struct command_entry {
   const char* name;          // the help text: the command word, then its arguments

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/scripted_io.h"
+#include "session/scripted_io.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 int help_command(quorbian_state& st, std::string_view rest);
 int echo_command(quorbian_state& st, std::string_view rest);

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 /// Reads the switches (/I, /B, /L with a percentage) from the last argument
 /// to the first. A bad one writes its message to `messages` and gives the

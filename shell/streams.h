@@ -18,7 +18,7 @@
 #include "console/console.h"
 #include "shell/history.h"
 #include "shell/line_editor.h"
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 
 constexpr int max_input_depth = 5;      // levels 0 (keyboard) to 5
 constexpr int parameter_slots = 10;

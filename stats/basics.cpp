@@ -7,10 +7,10 @@
 
 #include "expr/row_condition.h"
 #include "graphfile/graph_writer.h"
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 #include "stats/graph_option.h"
-#include "stats/probability.h"
-#include "stats/rank_table.h"
+#include "probability/probability.h"
+#include "ranking/rank_table.h"
 
 namespace {
 

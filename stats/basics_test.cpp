@@ -15,9 +15,9 @@
 #include "expr/row_condition.h"
 #include "expr/session_routines.h"
 #include "graphfile/graph_file.h"
-#include "sheet/containers.h"
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
+#include "sheet_model/containers.h"
+#include "expr/quorbian_state.h"
+#include "session/scripted_io.h"
 #include "tests/support/file_text.h"
 
 namespace {

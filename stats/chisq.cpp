@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "graphfile/graph_writer.h"
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 #include "stats/command_args.h"
 #include "stats/graph_option.h"
-#include "stats/probability.h"
+#include "probability/probability.h"
 
 // The table and the chi-squared sums are single precision (float), as the
 // worksheet's cells are.

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/data_sheet.h"
+#include "sheet_model/data_sheet.h"
 
 /// The longest word or condition a statistics command keeps.
 constexpr size_t command_word_limit = 120;

@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "graphfile/graph_writer.h"
-#include "sheet/data_sheet.h"
-#include "shell/session.h"
+#include "sheet_model/data_sheet.h"
+#include "session/session.h"
 
 std::string graph_file_name(std::string_view word) {
   if (word.size() >= 2 && std::isalpha(static_cast<unsigned char>(word[1])))

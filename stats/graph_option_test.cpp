@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "sheet/data_sheet.h"
+#include "sheet_model/data_sheet.h"
 #include "stats/basics.h"
 #include "stats/chisq.h"
 #include "stats/inference_test_util.h"

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "expr/session_routines.h"
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
+#include "expr/quorbian_state.h"
+#include "session/scripted_io.h"
 #include "tests/support/file_text.h"
 
 struct stats_state : quorbian_state {

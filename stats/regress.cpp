@@ -4,10 +4,10 @@
 #include <string>
 
 #include "graphfile/graph_writer.h"
-#include "shell/quorbian_state.h"
+#include "expr/quorbian_state.h"
 #include "stats/command_args.h"
 #include "stats/graph_option.h"
-#include "stats/probability.h"
+#include "probability/probability.h"
 
 namespace {
 

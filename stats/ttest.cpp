@@ -6,8 +6,8 @@
 #include <string>
 
 #include "stats/command_args.h"
-#include "stats/probability.h"
-#include "shell/quorbian_state.h"
+#include "probability/probability.h"
+#include "expr/quorbian_state.h"
 
 // All arithmetic on the data is single precision (float), as are the
 // confidence limits; only the probabilities come back in double.

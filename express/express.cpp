@@ -7,8 +7,8 @@
 #include <cstring>
 #include <limits>
 
-#include "stats/checked_math.h"
-#include "stats/probability.h"
+#include "probability/checked_math.h"
+#include "probability/probability.h"
 
 // {==== Error routine
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sheet/containers.h"
+#include "sheet_model/containers.h"
 
 struct session;
 

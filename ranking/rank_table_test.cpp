@@ -1,4 +1,4 @@
-#include "stats/rank_table.h"
+#include "ranking/rank_table.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/containers.h"
+#include "sheet_model/containers.h"
 
 namespace {
 

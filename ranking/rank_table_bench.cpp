@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "stats/rank_table.h"
+#include "ranking/rank_table.h"
 
 namespace {
 

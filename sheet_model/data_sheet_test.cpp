@@ -1,4 +1,4 @@
-#include "sheet/data_sheet.h"
+#include "sheet_model/data_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/quorbian_state.h"
-#include "shell/scripted_io.h"
-#include "sheet/container_test_util.h"
+#include "session/scripted_io.h"
+#include "sheet_model/container_test_util.h"
 
 // A sheet of `columns` columns labelled from `labels` and the rows given.
 static void build(data_sheet& s, const std::vector<const char*>& labels,
@@ -230,17 +229,18 @@ TEST(DataSheet, SortKeepsFlagsWithTheirRows) {
 }
 
 TEST(DataSheet, RecordResultFillsVVOneToTwentyThenStops) {
-  quorbian_state st;
-  for (int i = 1; i <= 21; ++i) record_result(st, i + 0.1);
-  EXPECT_EQ(st.result_counter, 20);
-  EXPECT_EQ(st.sheet.variable(-21), static_cast<float>(1.1));
-  EXPECT_EQ(st.sheet.variable(-40), static_cast<float>(20.1));
-  EXPECT_EQ(st.sheet.variable(-20), 0.0f);  // V20 untouched
+  data_sheet sheet;
+  int counter = 0;
+  for (int i = 1; i <= 21; ++i) record_result(sheet, counter, i + 0.1);
+  EXPECT_EQ(counter, 20);
+  EXPECT_EQ(sheet.variable(-21), static_cast<float>(1.1));
+  EXPECT_EQ(sheet.variable(-40), static_cast<float>(20.1));
+  EXPECT_EQ(sheet.variable(-20), 0.0f);  // V20 untouched
 
-  st.result_counter = 18;
-  record_result(st, 7);
-  EXPECT_EQ(st.sheet.variable(-39), 7.0f);
-  EXPECT_EQ(st.result_counter, 19);
+  counter = 18;
+  record_result(sheet, counter, 7);
+  EXPECT_EQ(sheet.variable(-39), 7.0f);
+  EXPECT_EQ(counter, 19);
 }
 
 TEST(DataSheet, ContainerMessagesGoToTheCommandWindow) {

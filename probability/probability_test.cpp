@@ -24,7 +24,7 @@ struct math_errors {
   ~math_errors() { set_math_error_hook(previous); }
 };
 
-// The reference values below come from stats/reference_values.py: mpmath's
+// The reference values below come from probability/reference_values.py: mpmath's
 // exact special functions at 30 digits, independent of the approximations
 // used here. Tolerances are those the algorithms give: the six-term gamma
 // series about 2e-10, the gamma and beta iterations stop at a relative change

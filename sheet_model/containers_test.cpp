@@ -1,4 +1,4 @@
-#include "sheet/containers.h"
+#include "sheet_model/containers.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/container_test_util.h"
+#include "sheet_model/container_test_util.h"
 
 using grid = std::vector<std::vector<float>>;
 

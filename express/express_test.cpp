@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "expr/counting_allocator.h"
-#include "expr/expr_test_util.h"
-#include "stats/probability.h"
+#include "express/counting_allocator.h"
+#include "express/expr_test_util.h"
+#include "probability/probability.h"
 
 using counting_allocator::allocations;
 using counting_allocator::fail_countdown;

@@ -1,11 +1,11 @@
-#include "sheet/data_sheet.h"
+#include "sheet_model/data_sheet.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <new>
 
-#include "shell/session.h"
+#include "session/session.h"
 
 // ---------------------------------------------------------------- headers
 

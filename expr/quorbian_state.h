@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "shell/session.h"
-#include "sheet/data_sheet.h"
+#include "session/session.h"
+#include "sheet_model/data_sheet.h"
 #include "expr/sheet_expression.h"
 
 class shell_streams;
@@ -34,7 +34,7 @@ struct quorbian_state : session {
 };
 
 /// Stores one statistic into the next of VV1..VV20 (see record_result in
-/// sheet/data_sheet.h).
+/// sheet_model/data_sheet.h).
 inline void record_result(quorbian_state& st, double value) {
   record_result(st.sheet, st.result_counter, value);
 }

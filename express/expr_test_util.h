@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "expr/express.h"
-#include "stats/checked_math.h"
+#include "express/express.h"
+#include "probability/checked_math.h"
 
 class recorded_errors : public expr_error_routine {
  public:

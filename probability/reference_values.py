@@ -4,7 +4,7 @@
 They are computed independently of our code, at 30 significant digits, with
 the mpmath library (Debian package python3-mpmath): exact special functions,
 not the approximations that probability.cpp uses. Run it to check or extend
-the tables: python3 stats/reference_values.py
+the tables: python3 probability/reference_values.py
 """
 from mpmath import mp, loggamma, gammainc, betainc, ncdf, findroot, mpf
 

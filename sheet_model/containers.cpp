@@ -1,4 +1,4 @@
-#include "sheet/containers.h"
+#include "sheet_model/containers.h"
 
 #include <algorithm>
 #include <climits>

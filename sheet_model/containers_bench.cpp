@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
-#include "sheet/containers.h"
-#include "sheet/data_sheet.h"
+#include "sheet_model/containers.h"
+#include "sheet_model/data_sheet.h"
 
 // Time per appended row should not grow with the number of rows.
 static void append_rows(benchmark::State& state) {

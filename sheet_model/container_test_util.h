@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sheet/containers.h"
+#include "sheet_model/containers.h"
 
 struct container_messages {
   std::vector<std::string> texts;

@@ -1,12 +1,12 @@
-#include "stats/rank_table.h"
+#include "ranking/rank_table.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <new>
 
-#include "sheet/containers.h"
-#include "stats/probability.h"
+#include "sheet_model/containers.h"
+#include "probability/probability.h"
 
 bool rank_table::reserve(size_t n) {
   if (!allocation_permitted()) return false;

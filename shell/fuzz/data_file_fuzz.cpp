@@ -17,12 +17,12 @@
 #include <string>
 #include <string_view>
 
-#include "expr/express.h"
-#include "sheet/containers.h"
+#include "express/express.h"
+#include "sheet_model/containers.h"
 #include "sheet/sheet_commands.h"
-#include "shell/scripted_io.h"
+#include "session/scripted_io.h"
 #include "shell/startup.h"
-#include "stats/checked_math.h"
+#include "probability/checked_math.h"
 
 namespace fs = std::filesystem;
 
