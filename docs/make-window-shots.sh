@@ -44,6 +44,8 @@ focus() { xdotool windowfocus --sync "$1"; }
 xterm -geometry 80x25+20+20 -fa 'DejaVu Sans Mono' -fs 11 -title QUORBIAN -e "$bin/quorbian" &
 term=$(timeout 20 xdotool search --sync --onlyvisible --name '^QUORBIAN$' | head -n 1)
 focus "$term"
+sleep 2
+xdotool key Return  # the start screen takes a key
 sleep 1
 xdotool type --delay 40 "Data people.dat"
 xdotool key Return
@@ -77,7 +79,7 @@ focus "$term"
 shot 6-back-at-the-terminal
 xdotool key space
 shot 7-quorbian-again
-[ -s weight.me ] && echo "weight.me saved: $(grep -c . weight.me) lines"
+if [ -s weight.me ]; then echo "weight.me saved: $(grep -c . weight.me) lines"; else echo "weight.me was not saved"; fi
 xdotool type --delay 40 "Quit"
 xdotool key Return
 xdotool type "y"
