@@ -7,16 +7,11 @@
 #include <string>
 
 /// Writes the graph description file: the tables with the axis settings in
-/// use. False when the file cannot be written (replace_file_text).
+/// use, through atomic_file (fileio/), so an existing file is replaced only
+/// once the new one is whole. False when the file cannot be made or any
+/// write, the flush, the close or the rename fails; the old file is then as
+/// it was.
 bool save_text_file(const plot_state& st, const char* name);
-
-/// Puts the text in the file. A regular file (or a new one) is replaced
-/// only once the new text is wholly written and flushed to disk: it is
-/// written to a temporary file beside it, which is then renamed over it
-/// (keeping the old file's permissions; a link is followed). A device is
-/// written in place. False when any write, the flush, the close or the
-/// rename fails; the old file is then as it was.
-bool replace_file_text(const char* name, const std::string& text);
 
 /// The bitmap formats.
 enum bitmap_format { BITMAP_MSP, BITMAP_PNG };
