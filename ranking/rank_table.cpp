@@ -118,10 +118,10 @@ void rank_table::summary(std::span<int> tie_sizes, std::span<int> counts, std::s
     for (int i = 0; i < rows; ++i) {
       // The average rank again, in double: the stored single-precision one
       // loses its half past 2^23 items.
-      const double rank = static_cast<double>(below) + (number(i) + 1) / 2.0;
+      const double average = static_cast<double>(below) + (number(i) + 1) / 2.0;
       below += number(i);
       items_in_group += number(i, group);
-      sum += number(i, group) * rank;
+      sum += number(i, group) * average;
     }
     counts[static_cast<size_t>(group)] = static_cast<int>(items_in_group);
     rank_sums[static_cast<size_t>(group)] = sum;
