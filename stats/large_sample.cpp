@@ -1,0 +1,180 @@
+#include "stats/large_sample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "probability/probability.h"
+#include "session/session.h"
+#include "sheet_model/data_sheet.h"
+
+namespace {
+
+constexpr int x_column = 1, y_column = 2, g_column = 3;
+
+/// A standard normal deviate by Box and Muller from the engine's raw bits
+/// (the library's own distributions differ between implementations).
+double normal(std::mt19937_64& engine) {
+  auto uniform = [&] { return (double(engine() >> 11) + 0.5) * 0x1p-53; };
+  const double u = uniform(), v = uniform();
+  return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * v);
+}
+
+float one_decimal(double x) { return float(std::round(x * 10) / 10); }
+
+/// Kahan's compensated sum in long double.
+struct exact_sum {
+  long double sum = 0, carry = 0;
+  void add(long double x) {
+    const long double y = x - carry;
+    const long double t = sum + y;
+    carry = (t - sum) - y;
+    sum = t;
+  }
+};
+
+/// Count, mean and the sums of the second, third and fourth powers of the
+/// deviations from the mean, in two passes.
+struct moments {
+  long n = 0;
+  long double total = 0, mean = 0, m2 = 0, m3 = 0, m4 = 0;
+};
+
+template <class Values>
+moments moments_of(const Values& values) {
+  moments m;
+  exact_sum total;
+  for (float x : values) {
+    total.add(x);
+    ++m.n;
+  }
+  m.total = total.sum;
+  m.mean = total.sum / m.n;
+  exact_sum s2, s3, s4;
+  for (float x : values) {
+    const long double d = x - m.mean;
+    s2.add(d * d);
+    s3.add(d * d * d);
+    s4.add(d * d * d * d);
+  }
+  m.m2 = s2.sum;
+  m.m3 = s3.sum;
+  m.m4 = s4.sum;
+  return m;
+}
+
+std::vector<float> column_values(const data_sheet& sheet, int column, int group = 0) {
+  std::vector<float> v;
+  for (int r = 0; r < sheet.row_count; ++r)
+    if (group == 0 || sheet.cell(r, g_column) == float(group)) v.push_back(sheet.cell(r, column));
+  return v;
+}
+
+std::string limits_line(float percent, long double lower, long double upper) {
+  return format_text("%.1f%% confidence limits for mean difference: %5.2f and %5.2f\n", double(percent),
+                     double(lower), double(upper));
+}
+
+}  // namespace
+
+bool make_large_sample(data_sheet& sheet, int rows) {
+  for (int c = 1; c <= 3; ++c)
+    if (!sheet.insert_column(c)) return false;
+  const char* labels[] = {"", "X", "Y", "G"};
+  for (int c = 1; c <= 3; ++c) sheet.headers[size_t(c)].label = labels[c];
+  set_column_format(sheet.headers[x_column], 5, 1);
+  set_column_format(sheet.headers[y_column], 5, 1);
+  std::mt19937_64 engine(20240601);
+  for (int r = 0; r < rows; ++r) {
+    if (!sheet.insert_row(r)) return false;
+    const double x = 50 + 10 * normal(engine);
+    sheet.cell(r, x_column) = one_decimal(x);
+    sheet.cell(r, y_column) = one_decimal(x + 1 + 5 * normal(engine));
+    sheet.cell(r, g_column) = float(1 + engine() % 3);
+  }
+  return true;
+}
+
+std::string expected_basics(const data_sheet& sheet, float percent) {
+  std::vector<float> v = column_values(sheet, x_column);
+  const moments m = moments_of(v);
+  const long double n = m.n;
+  std::sort(v.begin(), v.end());
+  float mode = v[0];
+  long longest = 0;
+  for (size_t i = 0, j; i < v.size(); i = j) {
+    for (j = i; j < v.size() && v[j] == v[i]; ++j) {
+    }
+    if (long(j - i) > longest) longest = long(j - i), mode = v[i];
+  }
+  const float median = float((double(v[(v.size() - 1) / 2]) + v[v.size() / 2]) / 2);
+  const long double variance = m.m2 / (n - 1), population_variance = m.m2 / n;
+  const long double se = std::sqrt(variance / n), s = std::sqrt(variance);
+
+  std::string text = format_text("\nX  -  C1\nColumn total = %.2f Number of items = %ld\nMean = %.4f", double(m.total),
+                                 m.n, double(m.mean));
+  text += format_text("\nMinimum = %.2f   Maximum = %.2f\nMode = %.2f   Median = %.2f", double(v.front()),
+                      double(v.back()), double(mode), double(median));
+  text += format_text("\nVariance = %.4f  Population variance = %.4f\n", double(variance), double(population_variance));
+  text += format_text("Standard deviation = %.4f  Population standard deviation = %.4f\n", double(s),
+                      double(std::sqrt(population_variance)));
+  text += format_text("Standard error of mean = %.4f\n", double(se));
+  if (percent != 0) {
+    const long double upper = m.mean + t_quantile((100 - percent) / 100, float(n - 1)) * se;
+    text += format_text("%.1f%% confidence limits for mean: %.4f and %.4f\n", double(percent),
+                        double(2 * m.mean - upper), double(upper));
+  }
+  text += format_text("Skewness = %6.4f   Kurtosis = %6.4f\n", double(m.m3 / (n * s * s * s)),
+                      double(m.m4 / (n * s * s * s * s) - 3));
+  return text;
+}
+
+std::string expected_paired(const data_sheet& sheet, float percent) {
+  std::vector<double> d;
+  for (int r = 0; r < sheet.row_count; ++r) d.push_back(double(sheet.cell(r, y_column)) - sheet.cell(r, x_column));
+  // The differences are exact in double; their moments in long double.
+  exact_sum total, squares;
+  for (double x : d) total.add(x);
+  const long double n = d.size(), mean = total.sum / n;
+  for (double x : d) squares.add((x - mean) * (x - mean));
+  const long double se = std::sqrt(squares.sum / (n - 1) / n), t = mean / se;
+  std::string text = "\nComparing C1 (X) and C2 (Y)\n";
+  text += format_text("Paired t test, %ld degrees of freedom: t = %5.3f\nTwo-tailed p = %6.4f\n", long(n - 1),
+                      double(t), t_two_tailed(double(t), double(n - 1)));
+  text += format_text("Mean difference %.3f\n", double(mean));
+  if (percent != 0) {
+    const long double upper = mean + t_quantile((100 - percent) / 100, float(n - 1)) * se;
+    text += limits_line(percent, 2 * mean - upper, upper);
+  }
+  return text;
+}
+
+std::string expected_unpaired(const data_sheet& sheet, int a, int b, float percent) {
+  const moments m1 = moments_of(column_values(sheet, x_column, a));
+  const moments m2 = moments_of(column_values(sheet, x_column, b));
+  const long double n1 = m1.n, n2 = m2.n, df = n1 + n2 - 2;
+  const long double pooled = (m1.m2 + m2.m2) / df;
+  const long double se = std::sqrt((1 / n1 + 1 / n2) * pooled);
+  const long double md = m1.mean - m2.mean, t = md / se;
+  std::string text = format_text("\nStudying C1 (X)\nMean %5.2f if G = %d\nMean %5.2f if G = %d\n", double(m1.mean), a,
+                                 double(m2.mean), b);
+  text += format_text("Unpaired t test, %ld degrees of freedom: t = %5.3f\nTwo-tailed p = %6.4f ", long(df),
+                      double(t), t_two_tailed(double(t), double(df)));
+  text += "(Assumes equal variances)\n";
+  text += format_text("Mean difference %.3f\n", double(md));
+  if (percent != 0) {
+    const long double upper = t_quantile((100 - percent) / 100, float(df)) * se + md;
+    text += limits_line(percent, 2 * md - upper, upper);
+  }
+  const long double se2 = std::sqrt(m1.m2 / (n1 - 1) / n1 + m2.m2 / (n2 - 1) / n2), z = md / se2;
+  text += format_text("Comparison of means, standardised normal deviate: d = %5.3f\nTwo-tailed p = %6.4f ", double(z),
+                      2 * normal_one_tailed(double(z)));
+  text += "(Does not assume equal variances)\n";
+  if (percent != 0) {
+    const long double upper = normal_quantile((100 - percent) / 100 / 2) * se2 + md;
+    text += limits_line(percent, 2 * md - upper, upper);
+  }
+  return text;
+}
