@@ -19,6 +19,25 @@
 
 #include <cmath>
 
+/// The number a stored single-precision value stands for, in double: the
+/// decimal with the fewest places (up to 7) that reads back as the same
+/// float, else the float itself. A value typed or read as 1000.1 is kept as
+/// the float 1000.0999756; widening that float as it is puts an error of
+/// up to 1e-4 relative into the differences between close values such as
+/// 1000.1 and 1000.2, which sums of squares then carry into the figures.
+/// Widened through its decimal it is 1000.1 to double precision. The result
+/// never differs from the float by more than half the float's last place.
+inline double decimal_value(float x) {
+  double scale = 1;
+  for (int places = 0; places <= 7; ++places, scale *= 10) {
+    // x * scale is exact (24 bits times at most 24), so the rounding is
+    // the decimal's, and the quotient is the double nearest to it.
+    const double candidate = std::round(static_cast<double>(x) * scale) / scale;
+    if (static_cast<float>(candidate) == x) return candidate;
+  }
+  return x;
+}
+
 /// A sum of doubles that carries the rounding error of every addition along
 /// (Neumaier's form of compensated summation): the result is within about
 /// one rounding of the exact sum, whatever the number of terms, their order

@@ -48,4 +48,23 @@ TEST(RunningMoments, SpreadOfValuesFarFromZero) {
   EXPECT_TRUE(std::isnan(one.variance()));
 }
 
+TEST(DecimalValue, TheDecimalAFloatStandsFor) {
+  struct {
+    float stored;
+    double want;
+  } cases[] = {
+      {1000.1f, 1000.1},  // the float is 1000.0999755859375
+      {0.1f, 0.1},
+      {-2.5f, -2.5},
+      {12345.678f, 12345.678},
+      {0.0001234f, 0.0001234},
+      {3e38f, double(3e38f)},         // a whole number already
+      {1.0f / 3, double(1.0f / 3)},   // no decimal of up to 7 places reads back as it
+      {1e-10f, double(1e-10f)},
+  };
+  for (auto& c : cases) EXPECT_EQ(c.want, decimal_value(c.stored)) << c.stored;
+  EXPECT_TRUE(std::isnan(decimal_value(std::nanf(""))));
+  EXPECT_EQ(std::numeric_limits<double>::infinity(), decimal_value(std::numeric_limits<float>::infinity()));
+}
+
 }  // namespace
