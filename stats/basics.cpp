@@ -122,7 +122,7 @@ basics_figures describe_values(std::span<const float> values, float percent) {
   basics_figures f;
   f.n = static_cast<long>(values.size());
   compensated_sum total;
-  for (float x : values) total += x;
+  for (float x : values) total += decimal_value(x);
   f.total = total.value();
   if (f.n == 0) return f;
   const double n = static_cast<double>(f.n);
@@ -133,7 +133,7 @@ basics_figures describe_values(std::span<const float> values, float percent) {
   // for the mean's rounding, corrects the sum of squares for it.
   compensated_sum s1, s2, s3, s4;
   for (float x : values) {
-    const double d = x - f.mean;
+    const double d = decimal_value(x) - f.mean;
     const double d2 = d * d;
     s1 += d;
     s2 += d2;

@@ -42,18 +42,17 @@ struct moments {
   long double total = 0, mean = 0, m2 = 0, m3 = 0, m4 = 0;
 };
 
-template <class Values>
-moments moments_of(const Values& values) {
+moments moments_of(const std::vector<long double>& values) {
   moments m;
   exact_sum total;
-  for (float x : values) {
+  for (long double x : values) {
     total.add(x);
     ++m.n;
   }
   m.total = total.sum;
   m.mean = total.sum / m.n;
   exact_sum s2, s3, s4;
-  for (float x : values) {
+  for (long double x : values) {
     const long double d = x - m.mean;
     s2.add(d * d);
     s3.add(d * d * d);
@@ -65,10 +64,13 @@ moments moments_of(const Values& values) {
   return m;
 }
 
-std::vector<float> column_values(const data_sheet& sheet, int column, int group = 0) {
-  std::vector<float> v;
+/// The values of the column as the data have them: one decimal, each the
+/// number of tenths over ten, not the float nearest to that.
+std::vector<long double> column_values(const data_sheet& sheet, int column, int group = 0) {
+  std::vector<long double> v;
   for (int r = 0; r < sheet.row_count; ++r)
-    if (group == 0 || sheet.cell(r, g_column) == float(group)) v.push_back(sheet.cell(r, column));
+    if (group == 0 || sheet.cell(r, g_column) == float(group))
+      v.push_back(std::llround(sheet.cell(r, column) * 10.0) / 10.0L);
   return v;
 }
 
@@ -98,9 +100,10 @@ bool make_large_sample(data_sheet& sheet, int rows) {
 }
 
 std::string expected_basics(const data_sheet& sheet, float percent) {
-  std::vector<float> v = column_values(sheet, x_column);
-  const moments m = moments_of(v);
+  const moments m = moments_of(column_values(sheet, x_column));
   const long double n = m.n;
+  std::vector<float> v;  // the stored values, for the figures of ranking
+  for (int r = 0; r < sheet.row_count; ++r) v.push_back(sheet.cell(r, x_column));
   std::sort(v.begin(), v.end());
   float mode = v[0];
   long longest = 0;
@@ -132,13 +135,11 @@ std::string expected_basics(const data_sheet& sheet, float percent) {
 }
 
 std::string expected_paired(const data_sheet& sheet, float percent) {
-  std::vector<double> d;
-  for (int r = 0; r < sheet.row_count; ++r) d.push_back(double(sheet.cell(r, y_column)) - sheet.cell(r, x_column));
-  // The differences are exact in double; their moments in long double.
+  const std::vector<long double> x = column_values(sheet, x_column), y = column_values(sheet, y_column);
   exact_sum total, squares;
-  for (double x : d) total.add(x);
-  const long double n = d.size(), mean = total.sum / n;
-  for (double x : d) squares.add((x - mean) * (x - mean));
+  for (size_t i = 0; i < x.size(); ++i) total.add(y[i] - x[i]);
+  const long double n = x.size(), mean = total.sum / n;
+  for (size_t i = 0; i < x.size(); ++i) squares.add((y[i] - x[i] - mean) * (y[i] - x[i] - mean));
   const long double se = std::sqrt(squares.sum / (n - 1) / n), t = mean / se;
   std::string text = "\nComparing C1 (X) and C2 (Y)\n";
   text += format_text("Paired t test, %ld degrees of freedom: t = %5.3f\nTwo-tailed p = %6.4f\n", long(n - 1),

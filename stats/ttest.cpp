@@ -69,7 +69,7 @@ int paired_test(quorbian_state& st, const std::vector<std::string>& words) {
   running_moments d;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
-    const double x = double(sheet.cell(r, second)) - sheet.cell(r, first);
+    const double x = decimal_value(sheet.cell(r, second)) - decimal_value(sheet.cell(r, first));
     if (std::isnan(x)) return report_error(st, ERR_BAD_VALUE, " - a difference is not a number");
     d.add(x);
   }
@@ -175,7 +175,7 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
     for (group& g : groups) {
       if (!expr_true(g.condition->evaluate())) continue;
       if (std::isnan(x)) return report_error(st, ERR_BAD_VALUE, " - a value of the groups is not a number");
-      g.values.add(x);
+      g.values.add(decimal_value(x));
     }
   }
   for (int g = 0; g < 2; ++g) {
