@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "probability/probability.h"
@@ -177,5 +178,90 @@ std::string expected_unpaired(const data_sheet& sheet, int a, int b, float perce
     const long double upper = normal_quantile((100 - percent) / 100 / 2) * se2 + md;
     text += limits_line(percent, 2 * md - upper, upper);
   }
+  return text;
+}
+
+std::string expected_anova(const data_sheet& sheet) {
+  // The sums of the textbook form: N, S = Σx, Q = Σx², B = Σ (Σx)²/n.
+  long double n_all = 0, b = 0;
+  exact_sum s, q;
+  long double mean[3], count[3];
+  for (int g = 0; g < 3; ++g) {
+    exact_sum sum;
+    const std::vector<long double> v = column_values(sheet, x_column, g + 1);
+    for (long double x : v) {
+      sum.add(x);
+      s.add(x);
+      q.add(x * x);
+    }
+    count[g] = v.size();
+    mean[g] = sum.sum / count[g];
+    n_all += count[g];
+    b += sum.sum * sum.sum / count[g];
+  }
+  const long double total = q.sum - s.sum * s.sum / n_all, within = q.sum - b, between = total - within;
+  const long double ms_between = between / 2, ms_within = within / (n_all - 3), f = ms_between / ms_within;
+  const long df = long(n_all) - 3;
+  std::string text = "\nOne-way analysis of variance with C1 (X) as dependent variable\n";
+  for (int g = 0; g < 3; ++g)
+    text += format_text("Group %c:  Number = %-5ld Mean = %-12s  G = %d\n", 'A' + g, long(count[g]),
+                        format_text("%.2f", double(mean[g])).c_str(), g + 1);
+  text += format_text("\nBetween pairs of groups: two-tailed t tests (%ld df)\n", df);
+  text += "         A               B      \n  ";
+  text += "     t      p        t      p   ";
+  for (int i = 1; i < 3; ++i) {
+    text += format_text("\n%c  ", 'A' + i);
+    for (int j = 0; j < i; ++j) {
+      const long double t = (mean[j] - mean[i]) / std::sqrt((1 / count[i] + 1 / count[j]) * ms_within);
+      text += format_text("%6.3f  %6.4f  ", double(t), t_two_tailed(double(t), double(df)));
+    }
+  }
+  text += format_text("\n\nF = Between-groups MSq/Within-groups MSq = %.3f/%.3f\n", double(ms_between),
+                      double(ms_within));
+  text += format_text("\nOverall significance: F = %5.3f %d,%ld df, p = %6.4f\n", double(f), 2, df,
+                      f_upper(double(f), 2, double(df)));
+  return text;
+}
+
+std::string expected_kruskal(const data_sheet& sheet) {
+  // Every item with its group, sorted; tied values share the mean of their ranks.
+  std::vector<std::pair<float, int>> items;
+  for (int r = 0; r < sheet.row_count; ++r) items.emplace_back(sheet.cell(r, x_column), int(sheet.cell(r, g_column)) - 1);
+  std::sort(items.begin(), items.end());
+  long double rank_sum[3] = {0, 0, 0}, count[3] = {0, 0, 0}, ties = 0;
+  for (size_t i = 0, j; i < items.size(); i = j) {
+    for (j = i; j < items.size() && items[j].first == items[i].first; ++j) {
+    }
+    const long double t = j - i, rank = i + (t + 1) / 2;
+    for (size_t m = i; m < j; ++m) {
+      rank_sum[items[m].second] += rank;
+      count[items[m].second] += 1;
+    }
+    if (t > 1) ties += t * t * t - t;
+  }
+  const long double n = items.size();
+  long double h = 0;
+  for (int g = 0; g < 3; ++g) h += rank_sum[g] * rank_sum[g] / count[g];
+  h = 12 / (n * (n + 1)) * h - 3 * (n + 1);
+  h /= 1 - ties / (n * n * n - n);
+  std::string text = "\nKruskal-Wallis test with C1 (X) as dependent variable\n";
+  for (int g = 0; g < 3; ++g)
+    text += format_text("Group %c:  Number = %-5ld Mean rank = %-12.2f G = %d\n", 'A' + g, long(count[g]),
+                        double(rank_sum[g] / count[g]), g + 1);
+  text += "\nBetween pairs of groups comparisons of mean ranks\n(Two-tailed, corrected for multiple comparisons)\n";
+  text += "         A               B      \n  ";
+  text += "  Ru-Rv     p     Ru-Rv     p   ";
+  for (int u = 1; u < 3; ++u) {
+    text += format_text("\n%c  ", 'A' + u);
+    for (int v = 0; v < u; ++v) {
+      const long double d = rank_sum[u] / count[u] - rank_sum[v] / count[v];
+      const long double s = std::sqrt(n * (n + 1) / 12 * (1 / count[v] + 1 / count[u]));
+      const double p = 2 * 3 * 2 * normal_one_tailed(double(d / s));
+      text += format_text("%6.2f  ", double(d));
+      text += p < 0.5 ? format_text("%6.4f  ", p) : "  NS    ";
+    }
+  }
+  text += format_text("\n\nOverall significance: KW %s= %5.3f,  %d df\np = %6.4f\n", ties > 0 ? "(corrected for ties) " : "",
+                      double(h), 2, chi2_upper(double(h), 2));
   return text;
 }

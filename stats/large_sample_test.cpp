@@ -1,7 +1,10 @@
 // A million generated rows: the commands print what the formulas give when
-// worked out without drift (large_sample.h), to every printed digit.
+// worked out without drift (large_sample.h), to every printed digit. Single
+// precision loses the third or fourth digit here: Basics printed variance
+// 99.8460 for 99.9007, the paired t 200.464 for 200.333.
 #include <gtest/gtest.h>
 
+#include "stats/anova.h"
 #include "stats/basics.h"
 #include "stats/inference_test_util.h"
 #include "stats/large_sample.h"
@@ -40,6 +43,18 @@ TEST_F(LargeSample, UnpairedTest) {
   st->answers({"G = 1", "G = 2"});
   EXPECT_EQ(1, ttest_command(*st, " X\n"));
   EXPECT_EQ(expected_unpaired(st->sheet, 1, 2, 95), st->script.out);
+}
+
+TEST_F(LargeSample, Anova) {
+  st->answers({"3", "G = 1", "G = 2", "G = 3"});
+  EXPECT_EQ(1, anova_command(*st, " X\n"));
+  EXPECT_EQ(expected_anova(st->sheet), st->script.out);
+}
+
+TEST_F(LargeSample, KruskalWallis) {
+  st->answers({"3", "G = 1", "G = 2", "G = 3"});
+  EXPECT_EQ(1, anova_command(*st, " N X\n"));
+  EXPECT_EQ(expected_kruskal(st->sheet), st->script.out);
 }
 
 }  // namespace
