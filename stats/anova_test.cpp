@@ -7,6 +7,7 @@
 
 #include "graphfile/graph_file.h"
 #include "ranking/rank_table.h"
+#include "sheet_model/containers.h"
 #include "stats/inference_test_util.h"
 #include "stats/kruskal_wallis.h"
 
@@ -223,6 +224,17 @@ TEST(Anova, GraphFileThatCannotBeMade) {
   EXPECT_EQ(1, anova_command(st, " X Gno/such/dir"));
   EXPECT_NE(std::string::npos, st.script.cmd.find("Error: could not open file no/such/dir")) << st.script.cmd;
   EXPECT_NE(std::string::npos, st.script.out.find("Overall significance")) << st.script.out;
+}
+
+TEST(KruskalWallis, WithoutMemoryToRank) {
+  stats_state st;
+  groups_of(st, {{1, 2}, {3, 4}}).answers({"2", "GRP=1", "GRP=2"});
+  container_fail_allocation(1, true);
+  EXPECT_EQ(0, anova_command(st, " N X"));
+  container_fail_allocation(0);
+  EXPECT_NE(std::string::npos, st.script.cmd.find("Error: out of heap memory  - cannot complete this operation"))
+      << st.script.cmd;
+  EXPECT_EQ("", st.script.out);
 }
 
 TEST(KruskalWallis, WithoutTies) {
