@@ -16,9 +16,8 @@
 
 namespace {
 
-/// What the command line asks for.
+/// The graph file the command line asks for.
 struct request {
-  std::string column_word;
   bool graph = false;
   std::string graph_file;
 };
@@ -176,20 +175,15 @@ int anova_command(quorbian_state& st, std::string_view rest) {
   std::vector<std::string> words = command_words(rest, 2);
   words.resize(2);
   int column = 0;
-  auto starts = [](const std::string& w, char c) { return !w.empty() && std::toupper(static_cast<unsigned char>(w[0])) == c; };
+  auto starts = [](const std::string& w, char c) {
+    return !w.empty() && std::toupper(static_cast<unsigned char>(w[0])) == c;
+  };
   if (starts(words[0], 'N') && !column_reference(sheet, words[0], column)) return kruskal_wallis(st, words[1]);
   if (starts(words[0], 'G') && !column_reference(sheet, words[0], column)) std::swap(words[0], words[1]);
   request req;
-  req.column_word = words[0];
   req.graph = graph_option(sheet, words[1], req.graph_file);
-  if (req.column_word.empty()) {
-    cmd_print(st, "\n- One-way analysis of variance -\nEnter column for dependent variable\n");
-    std::string line;
-    read_line(st, line);
-    const std::vector<std::string> typed = command_words(line, 1);
-    if (!typed.empty()) req.column_word = typed[0];
-  }
-  if (!column_reference(sheet, req.column_word, column)) return report_error(st, ERR_NOT_A_COLUMN, req.column_word);
+  const char* prompt = "\n- One-way analysis of variance -\nEnter column for dependent variable\n";
+  if (!dependent_column(st, words[0], prompt, column)) return 0;
 
   std::vector<group_condition> groups;
   if (!read_group_conditions(st, groups)) return 0;

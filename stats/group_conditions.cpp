@@ -28,6 +28,18 @@ long leading_number(std::string_view line, bool& found) {
 
 }  // namespace
 
+bool dependent_column(quorbian_state& st, std::string word, const char* prompt, int& column) {
+  if (word.empty()) {
+    cmd_print(st, "%s", prompt);
+    std::string line;
+    read_line(st, line);
+    const std::vector<std::string> typed = command_words(line, 1);
+    if (!typed.empty()) word = typed[0];
+  }
+  if (!column_reference(st.sheet, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
+  return true;
+}
+
 bool read_group_conditions(quorbian_state& st, std::vector<group_condition>& groups) {
   cmd_print(st, "Input number of groups:   ");
   std::string line;

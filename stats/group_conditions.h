@@ -21,6 +21,11 @@ struct group_condition {
   std::string title;  // the first 120 characters of it, upper case, always ending in a line end
 };
 
+/// The column the groups are compared on, named by `word`, or when that is
+/// empty by the first word of a line read after `prompt`. False after error
+/// 6 (not a column) with the word.
+bool dependent_column(quorbian_state& st, std::string word, const char* prompt, int& column);
+
 /// Asks "Input number of groups:   " and then "Enter condition for group
 /// %c:    " for each group, compiling each whole line. False after an
 /// error report: no number on the line (error 2 with the line), a number

@@ -135,16 +135,9 @@ kruskal_figures compute_kruskal(const rank_table& table) {
 int kruskal_wallis(quorbian_state& st, const std::string& column_word) {
   data_sheet& sheet = st.sheet;
   if (sheet.row_count == 0 || sheet.column_count == 0) return report_error(st, ERR_NO_DATA_ROWS, "");
-  std::string word = column_word;
-  if (word.empty()) {
-    cmd_print(st, "\n- Kruskal-Wallis test -\nEnter column for dependent variable\n");
-    std::string line;
-    read_line(st, line);
-    const std::vector<std::string> typed = command_words(line, 1);
-    if (!typed.empty()) word = typed[0];
-  }
   int column = 0;
-  if (!column_reference(sheet, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
+  if (!dependent_column(st, column_word, "\n- Kruskal-Wallis test -\nEnter column for dependent variable\n", column))
+    return 0;
 
   std::vector<group_condition> groups;
   if (!read_group_conditions(st, groups)) return 0;

@@ -226,7 +226,8 @@ std::string expected_anova(const data_sheet& sheet) {
 std::string expected_kruskal(const data_sheet& sheet) {
   // Every item with its group, sorted; tied values share the mean of their ranks.
   std::vector<std::pair<float, int>> items;
-  for (int r = 0; r < sheet.row_count; ++r) items.emplace_back(sheet.cell(r, x_column), int(sheet.cell(r, g_column)) - 1);
+  for (int r = 0; r < sheet.row_count; ++r)
+    items.emplace_back(sheet.cell(r, x_column), int(sheet.cell(r, g_column)) - 1);
   std::sort(items.begin(), items.end());
   long double rank_sum[3] = {0, 0, 0}, count[3] = {0, 0, 0}, ties = 0;
   for (size_t i = 0, j; i < items.size(); i = j) {
@@ -261,7 +262,7 @@ std::string expected_kruskal(const data_sheet& sheet) {
       text += p < 0.5 ? format_text("%6.4f  ", p) : "  NS    ";
     }
   }
-  text += format_text("\n\nOverall significance: KW %s= %5.3f,  %d df\np = %6.4f\n", ties > 0 ? "(corrected for ties) " : "",
-                      double(h), 2, chi2_upper(double(h), 2));
+  text += format_text("\n\nOverall significance: KW %s= %5.3f,  %d df\np = %6.4f\n",
+                      ties > 0 ? "(corrected for ties) " : "", double(h), 2, chi2_upper(double(h), 2));
   return text;
 }

@@ -1,12 +1,13 @@
 // A large worksheet made by a fixed generator, and the text the statistics
 // commands must print for it, worked out apart from the commands: from the
 // values as the data have them (one decimal), with sums in long double,
-// compensated, deviations taken in a second pass from the mean. The figures are then right to far more digits than any command
-// prints, so a command whose sums drift (single precision over a million
-// rows loses the third or fourth digit) prints something else.
+// compensated, deviations taken in a second pass from the mean. The figures
+// are then right to far more digits than any command prints, so a command
+// whose sums drift (single precision over a million rows loses the third or
+// fourth digit) prints something else.
 //
-// Shared by large_sample_test (a million rows) and large_sample_bench (ten
-// million).
+// Shared by large_sample_test (a million rows) and large_sample_bench (a
+// million and ten million).
 #pragma once
 
 #include <string>
