@@ -15,7 +15,7 @@ allowed() {
     sheet_model) echo "session" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
-    sheet)       echo "expr express probability session sheet_model ranking" ;;
+    sheet)       echo "console expr express probability session sheet_model ranking" ;;
     graphfile)   echo "express probability" ;;
     stats)       echo "expr express probability session sheet_model ranking graphfile" ;;
     shell)       echo "console stats sheet expr express probability session sheet_model ranking graphfile" ;;
