@@ -94,7 +94,8 @@ struct field_value {
 
 // The operations of a field type, in this order: the stored value as text,
 // the key filter, text to value (false: not a value of the type), and
-// storing a value into the sheet. `row` is the data row of a cell.
+// storing a value into the sheet; then the longest text the field takes.
+// `row` is the data row of a cell.
 struct field_type {
   std::string (*format)(const data_sheet& sheet, const form_field& field, int row);
   bool (*takes)(int ch);
@@ -424,8 +425,8 @@ bool data_editor::start() {
 
 void data_editor::run() {
   for (;;) {
-    const form_field* field = row_ < 0 ? &labels_[size_t(col_ - first_)] : &numbers_[size_t(col_ - first_)];
-    int key = fast_ ? read_key() : edit_field(*field, row_);
+    const size_t slot = size_t(col_ - first_);   // the cursor's column is always on the screen
+    int key = fast_ ? read_key() : edit_field(row_ < 0 ? labels_[slot] : numbers_[slot], row_);
     int old_top = top_, old_first = first_;
     redraw_ = force_redraw_ = false;
     if (fast_ && !moves(key)) {
