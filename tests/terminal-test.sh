@@ -129,8 +129,9 @@ wait_for dumb 'cannot use the terminal type "dumb"; run with /B for line mode'
 wait_for dumb "EXIT=1"
 
 # --- the data editor: two cells, a label and a new row changed at the keys a
-# user presses (an unknown key's escape sequence and a Ctrl+letter fallback
-# on the way); Data save writes exactly those edits, and they load back.
+# user presses (an unknown key's escape sequence, a Ctrl+letter fallback and
+# a Ctrl-C on the way); Data save writes exactly those edits, and they load
+# back.
 printf 'HEIGHT WEIGHT AGE\n 172.5   70.2  31\n 160.0   55.0  42\n' > "$work/people.dat"
 printf 'HEIGHT MASS   AGE\n 181.5   70.2  31\n 160.0   61.5  42\n 150.0   48.5  19\n' > "$work/expected.dat"
 start edit 80 25
@@ -155,6 +156,8 @@ expect_row edit 2 "|  181.5   70.2  31    "
 expect_row edit 3 "|  160.0   61.5  42    "
 tmux_ send-keys -t edit MASS C-l Enter        # Ctrl+L stands for Ctrl+PgDn: to the last row
 wait_for edit "Row: 3      Col:1 "
+tmux_ send-keys -t edit C-c                   # noted for after the command; the editing goes on
+wait_for edit "Control-C pressed - will complete current command before pausing"
 tmux_ send-keys -t edit 150 Right 48.5 Right 19 Escape
 wait_for edit "Finished editing"
 tmux_ send-keys -t edit "Data save out.dat" Enter
