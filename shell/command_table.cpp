@@ -9,6 +9,7 @@
 #include "shell/streams.h"
 #include "stats/anova.h"
 #include "stats/basics.h"
+#include "sheet/data_editor.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
 #include "stats/regress.h"
@@ -46,7 +47,7 @@ const command_entry command_table[] = {
     {"Input [filename or close]", input_command},
     {"Output [filename or close]", output_command},
     {"Log [filename or close]", log_command},
-    // {"Edit", edit_command},
+    {"Edit", edit_command},
     {"Screen", screen_command},
     {"Sort [d[own]] [col]", sort_command},
     {"Pause", pause_command},
