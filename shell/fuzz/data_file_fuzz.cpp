@@ -1,11 +1,14 @@
-// libFuzzer target for the data file loader (make fuzz).
+// libFuzzer target for the data file loaders (make fuzz).
 //
-// The input is a data file, loaded with Data on a fresh worksheet. Any bytes
-// must load or be refused without a crash, a hang or a sanitizer report; a
-// refusal must say why. A load must leave a consistent worksheet, and what it
-// gives must survive Data save and Data again: the same labels, widths and
-// printed values, and decimals at least those it had (where a finite value
-// wrote its digits).
+// The input is loaded with Data on a fresh worksheet three times: as a
+// fixed-column file, as a comma-separated file and as a tab-separated one.
+// Any bytes must load or be refused without a crash, a hang or a sanitizer
+// report; a refusal must say why and leave the worksheet as it was. A load
+// must leave a consistent worksheet, and what it gives must survive Data
+// save and Data again: for fixed columns the same labels, widths and printed
+// values, and decimals at least those it had (where a finite value wrote its
+// digits); for separated files the same labels, decimals and printed values,
+// missing values staying missing.
 #include <unistd.h>
 
 #include <algorithm>
@@ -83,13 +86,67 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fs::path old_dir = fs::current_path();
-  fs::current_path(work_dir);
-  std::FILE* f = std::fopen("in.dat", "wb");
+namespace {
+
+void write_input(const char* name, const uint8_t* data, size_t size) {
+  std::FILE* f = std::fopen(name, "wb");
   check(f != nullptr, "cannot write the input");
   std::fwrite(data, 1, size, f);
   std::fclose(f);
+}
+
+// Loads the input as a separated file, saves it and loads it again.
+void separated_round_trip(const char* in, const char* out) {
+  std::remove(out);
+  fuzz_state first;
+  data_sheet& a = first.st.sheet;
+  if (!data_command(first.st, std::string(" ") + in)) {
+    check(first.st.error_flag != 0 && first.script.cmd.find("Error: ") != std::string::npos,
+          "refused without a message", first.script.cmd);
+    check(a.column_count == 0 && a.row_count == 0, "a refused load changed the worksheet");
+    check_sheet(a);
+    return;
+  }
+  check(first.st.error_flag == 0, "loaded with the error flag set");
+  check_sheet(a);
+  check(a.column_count > 0, "loaded without a column");
+  check(data_command(first.st, std::string(" save ") + out) == 1, "separated save failed", first.script.cmd);
+  fuzz_state second;
+  data_sheet& b = second.st.sheet;
+  check(data_command(second.st, std::string(" ") + out) == 1, "saved file does not load", second.script.cmd);
+  check_sheet(b);
+  check(b.column_count == a.column_count, "column count changed");
+  check(b.row_count == a.row_count, "row count changed");
+  for (int c = 1; c <= a.column_count; ++c) {
+    const column_header& ha = a.headers[size_t(c)];
+    const column_header& hb = b.headers[size_t(c)];
+    check(ha.label == hb.label, "label changed", ha.label + " / " + hb.label);
+    bool digits = false;
+    for (int r = 0; r < a.row_count; ++r) digits = digits || std::isfinite(a.cell(r, c));
+    check(hb.decimals() == ha.decimals() || !digits, "decimals changed", ha.label);
+    for (int r = 0; r < a.row_count; ++r) {
+      float x = a.cell(r, c), y = b.cell(r, c);
+      if (std::isnan(x) || std::isnan(y)) {
+        check(std::isnan(x) && std::isnan(y), "missing value changed", ha.label);
+        continue;
+      }
+      std::string was = printed(ha, a, r, c), now = printed(ha, b, r, c);
+      check(was == now, "value changed",
+            "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " + was + " / " + now);
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fs::path old_dir = fs::current_path();
+  fs::current_path(work_dir);
+  write_input("in.dat", data, size);
+  write_input("in.csv", data, size);
+  write_input("in.tsv", data, size);
+  separated_round_trip("in.csv", "out.csv");
+  separated_round_trip("in.tsv", "out.tsv");
   std::remove("out.dat");
 
   fuzz_state first;
