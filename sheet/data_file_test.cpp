@@ -465,6 +465,13 @@ TEST_F(DataFile, SeparatedSaveLoadsBack) {
   const std::string tsv_start = "HEIGHT\t\"N,\"\"x\"\"\"\tRATIO\n172.50\t3\t0.125\n";
   EXPECT_EQ(read("out.tsv").substr(0, tsv_start.size()), tsv_start);
 
+  // A missing value alone on its line is quoted, so that the line is not
+  // taken for an empty one.
+  test_state single;
+  single.build({"A"}, {{1}, {NAN}});
+  ASSERT_EQ(data(single, "save " + path("single.csv")), 1);
+  EXPECT_EQ(read("single.csv"), "A\n1\n\"\"\n");
+
   for (const char* name : {"out.csv", "out.tsv"}) {
     SCOPED_TRACE(name);
     test_state back;

@@ -320,7 +320,12 @@ int save_separated(quorbian_state& st, const std::string& name, char separator) 
     for (int c = 1; c <= sheet.column_count; ++c) {
       if (c > 1) out += separator;
       const float value = sheet.cell(r, c);
-      if (std::isnan(value)) continue;  // a missing value: an empty field
+      if (std::isnan(value)) {
+        // A missing value is an empty field; alone on its line it is
+        // quoted, since an empty line is no record.
+        if (sheet.column_count == 1) out += "\"\"";
+        continue;
+      }
       const int decimals = sheet.headers[static_cast<size_t>(c)].decimals();
       const int length = std::snprintf(number, sizeof number, "%.*f", decimals, static_cast<double>(value));
       if (length >= 0 && length < static_cast<int>(sizeof number))
