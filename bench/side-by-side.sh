@@ -20,7 +20,7 @@ program=$build/bin/quorbian
 here=$(cd "$(dirname "$0")" && pwd)
 sizes=${*:-10000 100000 1000000}
 peers=${QUOR_BENCH_PEERS:-1}
-if [ "$peers" = 1 ] && ! sh "$here/install-peers.sh"; then
+if [ "$peers" = 1 ] && ! sh "$here/side-by-side/install-peers.sh"; then
   echo "R or PSPP is missing and could not be installed: timing ours alone"
   peers=0
 fi

@@ -3,10 +3,14 @@
 // and a count of decimal places.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,9 +37,9 @@ inline double field_value(const char* p, const char* end, bool* whole = nullptr)
     return at_end(q);
   };
   if (whole) *whole = false;
-  while (!at_end(p) && is_space_char(*p)) ++p;
+  while (p != end && is_space_char(*p)) ++p;
   const char* start = p;
-  if (!at_end(p) && (*p == '+' || *p == '-')) ++p;
+  if (p != end && (*p == '+' || *p == '-')) ++p;
   if (!at_end(p) && is_letter_char(*p)) {
     const char* q = p;
     while (!at_end(q) && is_letter_char(*q)) ++q;
@@ -63,24 +67,25 @@ inline double field_value(const char* p, const char* end, bool* whole = nullptr)
     return false;
   };
   bool exact = true;
-  for (; !at_end(q) && is_digit_char(*q); ++q) {
+  // A NUL is no digit, so the loops need only watch for the end.
+  for (; q != end && is_digit_char(*q); ++q) {
     digits = true;
     if (!take_digit(*q)) exact = false;
   }
-  if (!at_end(q) && *q == '.')
-    for (++q; !at_end(q) && is_digit_char(*q); ++q) {
+  if (q != end && *q == '.')
+    for (++q; q != end && is_digit_char(*q); ++q) {
       digits = true;
       if (!take_digit(*q)) exact = false;
       --scale;
     }
   if (!digits) return 0;
-  if (!at_end(q) && (*q == 'e' || *q == 'E')) {
+  if (q != end && (*q == 'e' || *q == 'E')) {
     const char* e = q + 1;
     bool minus = false;
-    if (!at_end(e) && (*e == '+' || *e == '-')) minus = *e++ == '-';
-    if (!at_end(e) && is_digit_char(*e)) {
+    if (e != end && (*e == '+' || *e == '-')) minus = *e++ == '-';
+    if (e != end && is_digit_char(*e)) {
       int power = 0;
-      for (; !at_end(e) && is_digit_char(*e); ++e)
+      for (; e != end && is_digit_char(*e); ++e)
         if (power < 10000) power = power * 10 + (*e - '0');
       scale += minus ? -power : power;
       q = e;
@@ -119,7 +124,16 @@ inline int decimals_in(const char* field, size_t length) {
 /// Reads a file in large blocks and hands out its lines or its bytes.
 class block_reader {
  public:
-  explicit block_reader(std::FILE* file, size_t block = 1 << 18) : file_(file), buffer_(block) {}
+  /// Blocks of `block` bytes, or fewer for a smaller file (never fewer
+  /// than a long line needs).
+  explicit block_reader(std::FILE* file, size_t block = 1 << 18) : file_(file) {
+    struct stat facts;
+    if (block > small_block && fstat(fileno(file), &facts) == 0 && S_ISREG(facts.st_mode) &&
+        facts.st_size >= 0 && static_cast<unsigned long long>(facts.st_size) < block)
+      block = std::max(small_block, static_cast<size_t>(facts.st_size) + 1);
+    buffer_.reset(new char[block]);
+    size_ = block;
+  }
 
   /// The next line without its line feed; false at the end of the file.
   /// A line longer than `limit` is cut there and `cut` is set; the rest is
@@ -128,7 +142,7 @@ class block_reader {
   bool next_line(std::string_view& line, size_t limit, bool& cut, bool stop_when_cut = false) {
     cut = false;
     for (;;) {
-      const char* begin = buffer_.data() + pos_;
+      const char* begin = buffer_.get() + pos_;
       const size_t have = end_ - pos_;
       if (const void* nl = std::memchr(begin, '\n', have)) {
         const size_t length = static_cast<size_t>(static_cast<const char*>(nl) - begin);
@@ -144,7 +158,7 @@ class block_reader {
         if (stop_when_cut) return true;
         pos_ = end_;
         while (fill()) {
-          const char* from = buffer_.data() + pos_;
+          const char* from = buffer_.get() + pos_;
           if (const void* nl = std::memchr(from, '\n', end_ - pos_)) {
             pos_ += static_cast<size_t>(static_cast<const char*>(nl) - from) + 1;
             return true;
@@ -155,7 +169,7 @@ class block_reader {
       }
       if (!fill()) {
         if (pos_ == end_) return false;
-        line = std::string_view(buffer_.data() + pos_, end_ - pos_);
+        line = std::string_view(buffer_.get() + pos_, end_ - pos_);
         pos_ = end_;
         return true;
       }
@@ -165,7 +179,7 @@ class block_reader {
   /// The bytes read and not yet taken; empty at the end of the file.
   std::string_view bytes() {
     if (pos_ == end_) fill();
-    return std::string_view(buffer_.data() + pos_, end_ - pos_);
+    return std::string_view(buffer_.get() + pos_, end_ - pos_);
   }
   /// Takes n of the bytes handed out by bytes().
   void take(size_t n) { pos_ += n; }
@@ -178,10 +192,10 @@ class block_reader {
   bool fill() {
     if (eof_) return false;
     const size_t keep = end_ - pos_;
-    if (keep > 0 && pos_ > 0) std::memmove(buffer_.data(), buffer_.data() + pos_, keep);
+    if (keep > 0 && pos_ > 0) std::memmove(buffer_.get(), buffer_.get() + pos_, keep);
     pos_ = 0;
     end_ = keep;
-    const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+    const size_t got = std::fread(buffer_.get() + end_, 1, size_ - end_, file_);
     if (got == 0) {
       eof_ = true;
       return false;
@@ -190,8 +204,10 @@ class block_reader {
     return true;
   }
 
+  static constexpr size_t small_block = 1 << 13;
   std::FILE* file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
+  size_t size_ = 0;
   size_t pos_ = 0, end_ = 0;
   bool eof_ = false;
   std::string long_line_;

@@ -157,12 +157,21 @@ std::string data_sheet::format_value(int index, float value) const {
 void data_sheet::fit_column_width(session& s, int column) {
   if (column < 1 || column > column_count) return;
   column_header& h = headers[static_cast<size_t>(column)];
+  // Values below `fits` in size print within the width, a sign and a
+  // carry into another digit included; only the others are measured.
+  auto fitting = [&] {
+    int whole_digits = h.width() - 1 - (h.decimals() > 0 ? h.decimals() + 1 : 0);
+    return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
+  };
+  double fits = fitting();
   for (int r = 0; r < row_count; ++r) {
     if (!row_valid(r)) continue;
+    if (std::fabs(static_cast<double>(cell(r, column))) < fits) continue;
     int length = printed_length(cell(r, column), h.decimals());
     if (length > h.width()) {
       set_column_format(h, length, h.decimals());
       out_print(s, "\nWidth of C%d widened to %d\n", column, length);
+      fits = fitting();
     }
   }
 }

@@ -130,6 +130,18 @@ TEST(DataSheet, FitColumnWidthWidensForSelectedRowsOnly) {
   s.fit_column_width(io, 1);
   EXPECT_EQ(io.script.out, "\nWidth of C1 widened to 8\n");
   EXPECT_EQ(s.headers[1].width(), 8);
+
+  // Width 5 with 1 decimal holds -98.96 ("-99.0"), but -99.96 rounds to
+  // "-100.0".
+  set_column_format(s.headers[2], 5, 1);
+  s.cell(0, 2) = -98.96f;
+  s.cell(2, 2) = 99.94f;
+  io.script.out.clear();
+  s.fit_column_width(io, 2);
+  EXPECT_EQ(io.script.out, "");
+  s.cell(2, 2) = -99.96f;
+  s.fit_column_width(io, 2);
+  EXPECT_EQ(io.script.out, "\nWidth of C2 widened to 6\n");
 }
 
 // printed_length finds the length from the digits; it must agree with
