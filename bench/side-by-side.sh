@@ -28,20 +28,33 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/quor-side-by-side.XXXXXX")
 trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
-# Milliseconds of the fastest of three runs of the command; its output (of
-# the last run) is left in the file named first.
+# "wall cpu": microseconds of the fastest of three runs, wall clock and
+# processor time (the task clock from perf, else user + system time from
+# /usr/bin/time, else "?"; on a machine shared with other work the processor
+# time is the steadier figure). The output of the last run is left in the
+# file named first.
 best_of_3() {
   out=$1
   shift
-  best=
+  best= best_cpu=
   for run in 1 2 3; do
     t0=$(date +%s%N)
-    "$@" > "$out" 2>&1 < /dev/null || true
+    if command -v perf > /dev/null 2>&1; then
+      perf stat -x, -e task-clock -o cpu.txt -- "$@" > "$out" 2>&1 < /dev/null || true
+      cpu=$(awk -F, '$3 ~ /task-clock/ { printf "%d", $1 * 1000 }' cpu.txt)
+    elif [ -x /usr/bin/time ]; then
+      /usr/bin/time -f '%U %S' -o cpu.txt "$@" > "$out" 2>&1 < /dev/null || true
+      cpu=$(awk 'END { printf "%d", ($1 + $2) * 1000000 }' cpu.txt)
+    else
+      "$@" > "$out" 2>&1 < /dev/null || true
+      cpu=
+    fi
     t1=$(date +%s%N)
-    ms=$(( (t1 - t0) / 1000000 ))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    us=$(( (t1 - t0) / 1000 ))
+    if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+    if [ -n "$cpu" ] && { [ -z "$best_cpu" ] || [ "$cpu" -lt "$best_cpu" ]; }; then best_cpu=$cpu; fi
   done
-  echo "$best"
+  echo "$best ${best_cpu:-?}"
 }
 
 # The statistic: the first capture of the pattern named in the task's stat
@@ -75,14 +88,26 @@ agree() {
     }'
 }
 
-seconds() { [ -n "$1" ] && awk -v ms="$1" 'BEGIN { printf "%.3f", ms / 1000 }' || echo "n/a"; }
+# "wall (cpu)" in seconds, from "wall cpu" in microseconds; n/a when empty.
+seconds() {
+  [ -n "$1" ] || { echo "n/a"; return; }
+  echo "$1" | awk '{ printf "%.4f (%s)", $1 / 1e6, $2 == "?" ? "?" : sprintf("%.4f", $2 / 1e6) }'
+}
+# The better peer's time over ours, on the wall clock and on processor time.
+ratio() {
+  [ -n "$1" ] && [ -n "$2$3" ] || { echo "n/a"; return; }
+  echo "$1 ${2:-x x} ${3:-x x}" | awk 'function better(a, b) { return a == "x" ? b : b == "x" ? a : (a < b ? a : b) }
+    function r(peer, ours) { return (peer == "x" || peer == "?" || ours == "?") ? "?" : sprintf("%.1f", peer / (ours > 0 ? ours : 1)) }
+    { printf "%sx (%sx)", r(better($3, $5), $1), r(better($4, $6), $2) }'
+}
 
 for rows in $sizes; do
   awk -v rows="$rows" -f "$here/make-data-file.awk" > "data-$rows.dat"
   awk 'BEGIN { OFS = "," } { $1 = $1; print }' "data-$rows.dat" > "data-$rows.csv"
 done
 
-printf '%-56s %9s %8s %8s %8s %7s  %s\n' task rows ours R PSPP ratio check
+echo "seconds, best of 3: wall clock (processor time); ratio: the better peer's time over ours"
+printf '%-40s %8s %15s %15s %15s %13s  %s\n' task rows ours R PSPP ratio check
 for task in "$here"/side-by-side/*/; do
   task=${task%/}
   title=$(cat "$task/title")
@@ -100,13 +125,7 @@ for task in "$here"/side-by-side/*/; do
       cp pspp.out pspp-log.txt
       mv pspp.csv pspp.out 2> /dev/null || : > pspp.out
     fi
-    # Ratio: the better peer's time over ours.
-    ratio=n/a
-    if [ -n "$ours" ] && [ -n "$r$pspp" ]; then
-      better=$r
-      if [ -z "$better" ] || { [ -n "$pspp" ] && [ "$pspp" -lt "$better" ]; }; then better=$pspp; fi
-      ratio=$(awk -v b="$better" -v o="$ours" 'BEGIN { printf "%.1fx", b / (o > 0 ? o : 1) }')
-    fi
+    ratio=$(ratio "$ours" "$r" "$pspp")
     check=
     if [ -s "$task/stat" ] && [ "$peers" = 1 ]; then
       absolute=0
@@ -122,7 +141,7 @@ for task in "$here"/side-by-side/*/; do
         check="$check $who/$name $(agree "$base" "$value" "$absolute") ($base, $value);"
       done
     fi
-    printf '%-56s %9s %8s %8s %8s %7s %s\n' "$title" "$rows" "$(seconds "$ours")" "$(seconds "$r")" \
+    printf '%-40s %8s %15s %15s %15s %13s %s\n' "$title" "$rows" "$(seconds "$ours")" "$(seconds "$r")" \
       "$(seconds "$pspp")" "$ratio" "$check"
   done
 done
