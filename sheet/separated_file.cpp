@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 
+#include "fileio/atomic_file.h"
 #include "sheet/sheet_commands.h"
 #include "sheet/words.h"
 
@@ -298,8 +299,8 @@ void put_field(std::string& out, std::string_view text, char separator) {
 int save_separated(quorbian_state& st, const std::string& name, char separator) {
   data_sheet& sheet = st.sheet;
   if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
-  file_ptr file(std::fopen(name.c_str(), "wb"));
-  if (!file) return report_error(st, ERR_OPEN_FILE, name);
+  atomic_file file;
+  if (!file.open(name)) return report_error(st, ERR_OPEN_FILE, name);
   std::string out;
   for (int c = 1; c <= sheet.column_count; ++c) {
     if (c > 1) out += separator;
@@ -335,13 +336,11 @@ int save_separated(quorbian_state& st, const std::string& name, char separator) 
     }
     out += '\n';
     if (out.size() >= (1 << 16)) {
-      std::fwrite(out.data(), 1, out.size(), file.get());
+      std::fwrite(out.data(), 1, out.size(), file.file());
       out.clear();
     }
   }
-  std::fwrite(out.data(), 1, out.size(), file.get());
-  bool failed = std::ferror(file.get()) != 0;
-  failed = std::fclose(file.release()) != 0 || failed;
-  if (failed) return report_error(st, ERR_DISK, "writing DATA file");
+  std::fwrite(out.data(), 1, out.size(), file.file());
+  if (!file.commit()) return report_error(st, ERR_DISK, "writing DATA file");
   return 1;
 }
