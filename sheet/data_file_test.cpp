@@ -471,6 +471,13 @@ TEST_F(DataFile, SeparatedSaveLoadsBack) {
   single.build({"A"}, {{1}, {NAN}});
   ASSERT_EQ(data(single, "save " + path("single.csv")), 1);
   EXPECT_EQ(read("single.csv"), "A\n1\n\"\"\n");
+  // A label that begins with the bytes of a byte-order mark is quoted, or
+  // the reader would take them for the file's mark.
+  single.sheet.headers[1].label = "\xEF\xBB\xBF" "A";
+  ASSERT_EQ(data(single, "save " + path("single.csv")), 1);
+  test_state again;
+  ASSERT_EQ(data(again, path("single.csv")), 1);
+  EXPECT_EQ(again.labels(), (texts{"\xEF\xBB\xBF" "A"}));
 
   for (const char* name : {"out.csv", "out.tsv"}) {
     SCOPED_TRACE(name);

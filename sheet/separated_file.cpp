@@ -121,6 +121,8 @@ char separator_for(std::string_view name) {
 
 namespace {
 
+constexpr std::string_view byte_order_mark = "\xEF\xBB\xBF";
+
 struct file_closer {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -160,7 +162,7 @@ int load_separated(quorbian_state& st, const std::string& name, char separator) 
   file_ptr file(std::fopen(name.c_str(), "rb"));
   if (!file) return report_error(st, ERR_OPEN_FILE, "");
   block_reader in(file.get());
-  if (in.bytes().substr(0, 3) == "\xEF\xBB\xBF") in.take(3);  // a byte-order mark
+  if (in.bytes().substr(0, 3) == byte_order_mark) in.take(3);
   record_reader records(in, separator);
   std::vector<std::string_view> fields;
 
@@ -280,9 +282,11 @@ int load_separated(quorbian_state& st, const std::string& name, char separator) 
 namespace {
 
 // The text as one field: quoted, with its quotes doubled, when it holds the
-// separator, a quote or a line end.
+// separator, a quote or a line end, or begins with a byte-order mark (which
+// a reader would drop at the start of the file).
 void put_field(std::string& out, std::string_view text, char separator) {
-  if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos) {
+  if (text.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string_view::npos &&
+      text.substr(0, 3) != byte_order_mark) {
     out += text;
     return;
   }
