@@ -254,14 +254,7 @@ int save(quorbian_state& st, std::string name) {
   std::fputs(out.c_str(), file.file());
   bool warned = false;
   for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) {
-      if (!warned) {
-        st.io->beep();
-        cmd_print(st, "    \nWarning - data set narrowed down, only saving selected rows...");
-        warned = true;
-      }
-      continue;
-    }
+    if (!saving_row(st, r, warned)) continue;
     out.clear();
     for (int c = 1; c <= sheet.column_count; ++c)
       put_field(out, sheet.format_value(c, sheet.cell(r, c)), c == sheet.column_count);

@@ -300,6 +300,16 @@ void put_field(std::string& out, std::string_view text, char separator) {
 
 }  // namespace
 
+bool saving_row(quorbian_state& st, int r, bool& warned) {
+  if (st.sheet.row_valid(r)) return true;
+  if (!warned) {
+    st.io->beep();
+    cmd_print(st, "    \nWarning - data set narrowed down, only saving selected rows...");
+    warned = true;
+  }
+  return false;
+}
+
 int save_separated(quorbian_state& st, const std::string& name, char separator) {
   data_sheet& sheet = st.sheet;
   if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
@@ -314,14 +324,7 @@ int save_separated(quorbian_state& st, const std::string& name, char separator) 
   bool warned = false;
   char number[400];
   for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) {
-      if (!warned) {
-        st.io->beep();
-        cmd_print(st, "    \nWarning - data set narrowed down, only saving selected rows...");
-        warned = true;
-      }
-      continue;
-    }
+    if (!saving_row(st, r, warned)) continue;
     for (int c = 1; c <= sheet.column_count; ++c) {
       if (c > 1) out += separator;
       const float value = sheet.cell(r, c);

@@ -22,6 +22,11 @@ int load_separated(quorbian_state& st, const std::string& name, char separator);
 /// report_error.
 int save_separated(quorbian_state& st, const std::string& name, char separator);
 
+/// For Data save: true when data row r is selected; at the first row of a
+/// save that is not (`warned` still false), the bell and the warning that
+/// only the selected rows are saved.
+bool saving_row(quorbian_state& st, int r, bool& warned);
+
 /// Splits a separated file into records: fields between separators, quoted
 /// fields with doubled quotes, separators and line ends inside quotes, lines
 /// ending in LF or CRLF.

@@ -22,6 +22,7 @@
 
 #include "express/express.h"
 #include "sheet_model/containers.h"
+#include "sheet/separated_file.h"
 #include "sheet/sheet_commands.h"
 #include "session/scripted_io.h"
 #include "shell/startup.h"
@@ -95,22 +96,28 @@ void write_input(const char* name, const uint8_t* data, size_t size) {
   std::fclose(f);
 }
 
-// Loads the input as a separated file, saves it and loads it again.
-void separated_round_trip(const char* in, const char* out) {
+// Loads the input (in, as the name's ending says), saves it to `out` and
+// loads that: the second sheet must hold what the first did. Separated files
+// also keep their decimals exactly and their missing values; fixed-column
+// files keep their widths and at least their decimals.
+void round_trip(const char* in, const char* out) {
+  const bool separated = separator_for(in) != 0;
   std::remove(out);
   fuzz_state first;
   data_sheet& a = first.st.sheet;
   if (!data_command(first.st, std::string(" ") + in)) {
     check(first.st.error_flag != 0 && first.script.cmd.find("Error: ") != std::string::npos,
           "refused without a message", first.script.cmd);
-    check(a.column_count == 0 && a.row_count == 0, "a refused load changed the worksheet");
-    check_sheet(a);
+    check(!separated || (a.column_count == 0 && a.row_count == 0), "a refused load changed the worksheet");
+  } else {
+    check(first.st.error_flag == 0, "loaded with the error flag set");
+    check(!separated || a.column_count > 0, "loaded without a column");
+  }
+  check_sheet(a);
+  if (a.column_count == 0 || !data_command(first.st, std::string(" save ") + out)) {
+    check(!separated || a.column_count == 0, "separated save failed", first.script.cmd);
     return;
   }
-  check(first.st.error_flag == 0, "loaded with the error flag set");
-  check_sheet(a);
-  check(a.column_count > 0, "loaded without a column");
-  check(data_command(first.st, std::string(" save ") + out) == 1, "separated save failed", first.script.cmd);
   fuzz_state second;
   data_sheet& b = second.st.sheet;
   check(data_command(second.st, std::string(" ") + out) == 1, "saved file does not load", second.script.cmd);
@@ -120,14 +127,17 @@ void separated_round_trip(const char* in, const char* out) {
   for (int c = 1; c <= a.column_count; ++c) {
     const column_header& ha = a.headers[size_t(c)];
     const column_header& hb = b.headers[size_t(c)];
-    check(ha.label == hb.label, "label changed", ha.label + " / " + hb.label);
+    check(std::string(ha.label.c_str()) == hb.label, "label changed", ha.label + " / " + hb.label);
+    check(separated || ha.width() == hb.width(), "width changed", ha.label);
+    // Decimals come back from the digits written; infinities and NaNs
+    // have none.
     bool digits = false;
     for (int r = 0; r < a.row_count; ++r) digits = digits || std::isfinite(a.cell(r, c));
-    check(hb.decimals() == ha.decimals() || !digits, "decimals changed", ha.label);
+    check(!digits || hb.decimals() == ha.decimals() || (!separated && hb.decimals() > ha.decimals()),
+          "decimals changed", ha.label);
     for (int r = 0; r < a.row_count; ++r) {
-      float x = a.cell(r, c), y = b.cell(r, c);
-      if (std::isnan(x) || std::isnan(y)) {
-        check(std::isnan(x) && std::isnan(y), "missing value changed", ha.label);
+      if (separated && (std::isnan(a.cell(r, c)) || std::isnan(b.cell(r, c)))) {
+        check(std::isnan(a.cell(r, c)) && std::isnan(b.cell(r, c)), "missing value changed", ha.label);
         continue;
       }
       std::string was = printed(ha, a, r, c), now = printed(ha, b, r, c);
@@ -142,47 +152,10 @@ void separated_round_trip(const char* in, const char* out) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::path old_dir = fs::current_path();
   fs::current_path(work_dir);
-  write_input("in.dat", data, size);
-  write_input("in.csv", data, size);
-  write_input("in.tsv", data, size);
-  separated_round_trip("in.csv", "out.csv");
-  separated_round_trip("in.tsv", "out.tsv");
-  std::remove("out.dat");
-
-  fuzz_state first;
-  data_sheet& a = first.st.sheet;
-  if (!data_command(first.st, " in.dat")) {
-    check(first.st.error_flag != 0 && first.script.cmd.find("Error: ") != std::string::npos,
-          "refused without a message", first.script.cmd);
-  } else {
-    check(first.st.error_flag == 0, "loaded with the error flag set");
-  }
-  check_sheet(a);
-
-  if (a.column_count > 0 && data_command(first.st, " save out.dat")) {
-    fuzz_state second;
-    data_sheet& b = second.st.sheet;
-    check(data_command(second.st, " out.dat") == 1, "saved file does not load", second.script.cmd);
-    check_sheet(b);
-    check(b.column_count == a.column_count, "column count changed");
-    check(b.row_count == a.row_count, "row count changed");
-    for (int c = 1; c <= a.column_count; ++c) {
-      const column_header& ha = a.headers[size_t(c)];
-      const column_header& hb = b.headers[size_t(c)];
-      check(std::string(ha.label.c_str()) == hb.label, "label changed", ha.label + " / " + hb.label);
-      check(ha.width() == hb.width(), "width changed", ha.label);
-      // Decimals come back from the digits written; infinities and NaNs
-      // have none.
-      bool digits = false;
-      for (int r = 0; r < a.row_count; ++r) digits = digits || std::isfinite(a.cell(r, c));
-      check(hb.decimals() >= ha.decimals() || !digits, "decimals lost", ha.label);
-      for (int r = 0; r < a.row_count; ++r) {
-        std::string was = printed(ha, a, r, c), now = printed(ha, b, r, c);
-        check(was == now, "value changed",
-              "row " + std::to_string(r + 1) + " column " + std::to_string(c) + ": " + was + " / " + now);
-      }
-    }
-  }
+  for (const char* name : {"in.dat", "in.csv", "in.tsv"}) write_input(name, data, size);
+  round_trip("in.dat", "out.dat");
+  round_trip("in.csv", "out.csv");
+  round_trip("in.tsv", "out.tsv");
   fs::current_path(old_dir);
   return 0;
 }
