@@ -194,7 +194,7 @@ int load_separated(quorbian_state& st, const std::string& name, char separator) 
     for (size_t j = 0; j < columns; ++j) {
       std::string_view field = fields[j];
       column_facts& f = facts[j];
-      if (trim_blanks(field).empty()) {
+      if (std::all_of(field.begin(), field.end(), is_space_char)) {
         row[j + 1] = missing;
         ++f.missing;
         continue;
