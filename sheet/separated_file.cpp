@@ -21,7 +21,9 @@
 
 // ---------------------------------------------------------------- records
 
-record_reader::record_reader(block_reader& in, char separator) : in_(in), separator_(separator) {}
+record_reader::record_reader(block_reader& in, char separator) : in_(in), separator_(separator) {
+  for (char c : {separator, '\n', '\r', '"'}) special_[static_cast<unsigned char>(c)] = true;
+}
 
 bool record_reader::next(std::vector<std::string_view>& fields) {
   fields.clear();
@@ -89,7 +91,7 @@ bool record_reader::next(std::vector<std::string_view>& fields) {
         // A run of ordinary characters; a quote inside an unquoted field is
         // kept as it stands.
         size_t stop = i + 1;
-        while (stop < n && p[stop] != separator_ && p[stop] != '\n' && p[stop] != '\r' && p[stop] != '"') ++stop;
+        while (stop < n && !special_[static_cast<unsigned char>(p[stop])]) ++stop;
         text_.append(p + i, stop - i);
         i = stop;
         state = unquoted;

@@ -3,6 +3,7 @@
 // one by the same names. Fixed columns stay the format of every other name.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ class record_reader {
  private:
   block_reader& in_;
   char separator_;
+  std::array<bool, 256> special_{};  // the separator, quote, CR and LF
   std::string text_;          // the fields of the record, back to back
   std::vector<size_t> ends_;  // where each field ends in text_
   long lines_ = 0;            // line ends read so far
