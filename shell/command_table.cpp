@@ -7,6 +7,7 @@
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
+#include "stats/anova.h"
 #include "stats/basics.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
@@ -26,7 +27,7 @@ const command_entry command_table[] = {
     {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
     // {"Wilcoxon [S] [col]", wilcoxon_command},
     {"Ttest [paired]", ttest_command},
-    // {"Anova [G or N] [col]", anova_command},
+    {"Anova [G or N] [col]", anova_command},
     // {"Kendall's [col col]", kendall_command},
     // {"Kolmogorov [G] [col]", kolmogorov_command},
     {"Regress [G] [col col [col]]", regress_command},
