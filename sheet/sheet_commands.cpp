@@ -339,7 +339,7 @@ int sort_command(quorbian_state& st, std::string_view rest) {
   }
   int column = 0;
   if (!column_word(st, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
-  sheet.sort_rows(column, descending);
+  if (!sheet.sort_rows(column, descending)) return report_error(st, ERR_HEAP, "");
   out_print(st, "\nSorted into %sscending order using C%d (%s)\n", descending ? "de" : "a", column,
             sheet.headers[static_cast<size_t>(column)].label.c_str());
   return 1;
