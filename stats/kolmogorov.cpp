@@ -10,6 +10,7 @@
 #include "ranking/rank_table.h"
 #include "stats/command_args.h"
 #include "stats/command_input.h"
+#include "stats/group_conditions.h"
 #include "stats/graph_option.h"
 
 namespace {
@@ -22,18 +23,18 @@ bool write_graph(quorbian_state& st, const std::string& file, const std::string&
   graph_file_writer g;
   if (!g.open(file)) return report_error(st, ERR_OPEN_FILE, file);
   g.parms(CHART_LINE);
-  g.keyed("TITLE", "Distributions of " + label + " if " + groups[0].text);
+  g.keyed("TITLE", "Distributions of " + label + " if " + groups[0].title);
   g.text("  ");
-  g.keyed("TITLE", "and if " + groups[1].text);
+  g.keyed("TITLE", "and if " + groups[1].title);
   g.keyed("TITLEV", "");
   g.keyed("TITLEC", "");
   g.keyed("TITLEG", "");
   g.keyed("TITLEG", label);
   for (const group_condition& group : groups) {
-    g.keyed("TITLEG", group.text);
-    g.keyed("TITLEG", "Cum total " + group.text);
-    g.keyed("TITLEG", " % " + group.text);
-    g.keyed("TITLEG", "Cum % " + group.text);
+    g.keyed("TITLEG", group.title);
+    g.keyed("TITLEG", "Cum total " + group.title);
+    g.keyed("TITLEG", " % " + group.title);
+    g.keyed("TITLEG", "Cum % " + group.title);
   }
   double cumulative[2] = {0, 0};
   for (int i = 0; i < table.rows; ++i) {
@@ -80,8 +81,8 @@ int kolmogorov_command(quorbian_state& st, std::string_view rest) {
 
   const std::string& label = sheet.headers[size_t(column)].label;
   out_print(st, "\nKolmogorov-Smirnov comparison of two groups using C%d (%s)\n", column, label.c_str());
-  out_print(st, "%s", groups[0].text.c_str());
-  out_print(st, "%s", groups[1].text.c_str());
+  out_print(st, "%s", groups[0].title.c_str());
+  out_print(st, "%s", groups[1].title.c_str());
   out_print(st, "K-S statistic = %6.4f   (maximum difference when C%d = %s)\np = %6.4f\n", double(d), column,
             where.c_str(), double(p));
 

@@ -114,13 +114,14 @@ TEST(Kolmogorov, RecordsNothing) {
   EXPECT_EQ(7, st.results(1)[0]);
 }
 
-// A condition is kept to 120 characters; one cut there has lost its line
-// end, which the report and the graph file's title lines still need.
+// A condition is compiled whole, and the first 120 characters are its title;
+// a title cut there has lost its line end, which the report and the graph
+// file's title lines still need.
 TEST(Kolmogorov, LongConditionKeepsItsLineEnd) {
   in_temp_directory dir;
   stats_state st;
-  st.build_column("X", {1, 2, 3});
-  const std::string first = "X<2" + std::string(117, ' ') + "&X>5\n";
+  st.build_column("X", {1, 2, 3, 6});
+  const std::string first = "X<2" + std::string(117, ' ') + "|X>5\n";
   st.answers({first.c_str(), "X>=2\n"});
   EXPECT_EQ(1, kolmogorov_command(st, " Gout X"));
   EXPECT_NE(std::string::npos, st.script.out.find("X<2" + std::string(117, ' ') + "\nX>=2\nK-S statistic"));
@@ -130,7 +131,8 @@ TEST(Kolmogorov, LongConditionKeepsItsLineEnd) {
   EXPECT_EQ(0u, g.title[0].find("Distributions of X if X<2   "));
   EXPECT_EQ("and if X>=2", g.title[1]);
   EXPECT_EQ(9u, g.column_count());
-  EXPECT_EQ(3u, g.row_count());
+  ASSERT_EQ(4u, g.row_count());
+  EXPECT_EQ(2, g.rows[3][2]);  // 6 is in the first group too: two of them
 }
 
 TEST(Kolmogorov, DataItCannotUse) {

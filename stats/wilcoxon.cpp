@@ -10,6 +10,7 @@
 #include "ranking/rank_table.h"
 #include "stats/command_args.h"
 #include "stats/command_input.h"
+#include "stats/group_conditions.h"
 
 // Counts, rank sums and everything made from them are double, so that the
 // figures stay exact at any number of rows.
@@ -61,7 +62,7 @@ int two_group_test(quorbian_state& st, int column, rank_table& table) {
   out_print(st, "%s", "Number   (%)     Sum of ranks   Expected   Group\n");
   for (int g = 0; g < 2; ++g) {
     out_print(st, "  %4d  (%4.1f%%)  T%d  %6.1f     %4.1f     %s", r.n[g], percent[g], g, r.t[g], expected[g],
-              groups[g].text.c_str());
+              groups[g].title.c_str());
     record_result(st, r.n[g]);
     record_result(st, r.t[g]);
     record_result(st, expected[g]);
