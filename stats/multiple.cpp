@@ -16,7 +16,7 @@ bool usable_data(quorbian_state& st, int y, const std::vector<int>& x) {
   const data_sheet& sheet = st.sheet;
   const int k = int(x.size());
   if (selected_rows(sheet) < k + 2)
-    return report_error(st, ERR_NO_DATA_ROWS, format_text(" - the regression on %d columns needs at least %d rows", k, k + 2));
+    return report_error(st, ERR_NO_DATA_ROWS, format_text(" - the regression needs at least %d rows", k + 2));
   std::vector<int> all = x;
   all.insert(all.begin(), y);
   if (!finite_values(st, all)) return false;
