@@ -31,7 +31,7 @@ struct svdmat {
   dvector mean;  // column means, set by svd_standardise
   dvector sd;    // column standard deviations (divisor m), set by svd_standardise
   int status = 0;            // 0 after svd_create; 1 or 0: the last svd_decompose
-  int iteration_limit = 30;  // QR steps allowed per singular value, less one
+  int iteration_limit = 30;  // iterations per singular value before decomposing fails
 
   // Work space, allocated by svd_create so that svd_decompose never allocates.
   dmatrix r;       // n x n: the triangular factor, then its left singular vectors

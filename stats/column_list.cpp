@@ -6,6 +6,18 @@
 #include "expr/quorbian_state.h"
 #include "stats/command_args.h"
 
+bool fit_done(quorbian_state& st, fit_outcome outcome) {
+  switch (outcome) {
+    case fit_outcome::no_memory:
+      return report_error(st, ERR_HEAP, " - cannot complete this command");
+    case fit_outcome::no_convergence:
+      return report_error(st, ERR_MATH, "matrix decomposition - cannot complete this command");
+    case fit_outcome::done:
+      break;
+  }
+  return true;
+}
+
 bool column_count_from(quorbian_state& st, std::string_view line, int lowest, int& k) {
   long long count = 0;
   if (!leading_integer(line, count)) return report_error(st, ERR_BLANK_LINE, without_line_end(line));

@@ -9,9 +9,13 @@
 class data_sheet;
 struct quorbian_state;
 
-/// How a computation on the decomposition ended: the callers report
-/// no_memory as error 9 and no_convergence as error 11.
+/// How a computation on the decomposition ended.
 enum class fit_outcome { done, no_memory, no_convergence };
+
+/// True for done; otherwise reports no_memory as error 9 and no_convergence
+/// as error 11 ("matrix decomposition - cannot complete this command") and
+/// returns false.
+bool fit_done(quorbian_state& st, fit_outcome outcome);
 
 /// Reads the count from the line as " %d" reads it. Reports error 2 ("blank
 /// line") with the line when it holds no number, and error 8 when the count is

@@ -145,14 +145,7 @@ int component_command(quorbian_state& st, std::string_view rest) {
   const float limit = read_limit(st);
   if (!usable_data(st, columns)) return 0;
   component_analysis pca;
-  switch (analyse_components(sheet, columns, pca)) {
-    case fit_outcome::no_memory:
-      return report_error(st, ERR_HEAP, " - cannot complete this command");
-    case fit_outcome::no_convergence:
-      return report_error(st, ERR_MATH, "matrix decomposition - cannot complete this command");
-    case fit_outcome::done:
-      break;
-  }
+  if (!fit_done(st, analyse_components(sheet, columns, pca))) return 0;
 
   const int first = sheet.column_count + 1;
   bool failed = false;

@@ -137,14 +137,7 @@ int multiple_command(quorbian_state& st, std::string_view rest) {
 
   if (!usable_data(st, y, x)) return 0;
   multiple_fit fit;
-  switch (fit_multiple(sheet, y, x, fit)) {
-    case fit_outcome::no_memory:
-      return report_error(st, ERR_HEAP, " - cannot complete this command");
-    case fit_outcome::no_convergence:
-      return report_error(st, ERR_MATH, "matrix decomposition - cannot complete this command");
-    case fit_outcome::done:
-      break;
-  }
+  if (!fit_done(st, fit_multiple(sheet, y, x, fit))) return 0;
 
   out_print(st, "\nMultiple linear regression with C%d (%s) as dependent variable\n", y,
             sheet.headers[size_t(y)].label.c_str());
