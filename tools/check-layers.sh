@@ -17,7 +17,7 @@ allowed() {
     matrix)      echo "sheet_model session" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
-    sheet)       echo "expr express probability session sheet_model ranking fileio" ;;
+    sheet)       echo "console expr express probability session sheet_model ranking fileio" ;;
     graphfile)   echo "express probability fileio" ;;
     stats)       echo "sheet expr express probability session sheet_model matrix ranking graphfile" ;;
     shell)       echo "console stats sheet expr express probability session sheet_model matrix ranking graphfile" ;;
