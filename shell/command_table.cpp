@@ -12,8 +12,10 @@
 #include "sheet/data_editor.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
+#include "stats/component.h"
 #include "stats/kendall.h"
 #include "stats/kolmogorov.h"
+#include "stats/multiple.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
 #include "stats/wilcoxon.h"
@@ -35,8 +37,8 @@ const command_entry command_table[] = {
     {"Kendall's [col col]", kendall_command},
     {"Kolmogorov [G] [col]", kolmogorov_command},
     {"Regress [G] [col col [col]]", regress_command},
-    // {"Multiple regression [col [col]]", multiple_command},
-    // {"Component analysis [G]", component_command},
+    {"Multiple regression [col [col]]", multiple_command},
+    {"Component analysis [G]", component_command},
     // {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
