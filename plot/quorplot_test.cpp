@@ -156,7 +156,8 @@ TEST(Quorplot, DisplayChoice) {
     EXPECT_EQ(0u, r.out.find("Fatal error in QUORPLOT\n\nUnable to initialize graphics display device.\n")) << r.out;
     EXPECT_EQ(c.why, r.out.find("(no window can be opened: ") != std::string::npos) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"FG_DISPLAY=XXXX quorplot FILE\""));
-    EXPECT_NE(std::string::npos, r.out.find("\tWINDOW          640 x 480, the default\n"));
+    EXPECT_NE(std::string::npos, r.out.find("\tTEXT            Unicode symbols\n"));
+    EXPECT_NE(std::string::npos, r.out.find("\tWINDOW          640 x 480\n"));
     EXPECT_NE(std::string::npos, r.out.find("\tHERC            720 x 348  \tORCHIDPROHIRES  800 x 600\n"));
     EXPECT_NE(std::string::npos,
               r.out.find("See the QUORBIAN/QUORPLOT documentation for further details.\n"));
