@@ -208,7 +208,11 @@ struct fg_terminal_painter::impl {
         if (colour()) {
           gint fg = 0, bg = 0;
           chafa_canvas_get_colors_at(from, x, y, &fg, &bg);
-          chafa_canvas_set_colors_at(to, tx, ty, nearer_of_ink_and_paper(fg), nearer_of_ink_and_paper(bg));
+          // A blank shows no foreground: ink, as text has, so that a line of
+          // words is written without a colour change between them.
+          const bool blank = c == blank_braille || c == ' ';
+          chafa_canvas_set_colors_at(to, tx, ty, blank ? ink_rgb : nearer_of_ink_and_paper(fg),
+                                     nearer_of_ink_and_paper(bg));
         }
       }
   }
