@@ -264,8 +264,8 @@ std::string unusable_terminal() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     return "standard input and output are not a terminal";
   const char* term = std::getenv("TERM");
-  if (!term || !*term) return "the terminal's type is not known (TERM is not set)";
-  if (std::strcmp(term, "dumb") == 0) return "the terminal (TERM=dumb) cannot place its cursor";
+  if (!term || !*term) return "TERM is not set";
+  if (std::strcmp(term, "dumb") == 0) return "TERM=dumb cannot place its cursor";
   return "";
 }
 

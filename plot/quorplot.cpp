@@ -128,7 +128,7 @@ void start_display(plot_state& st, bool bitmap_mode) {
     const fg_device* first = terminal.kitty ? &fg_terminal_kitty : terminal.sixel ? &fg_terminal_sixel : nullptr;
     if (!(first && fg_init(st.display, *first)) && !fg_init(st.display, fg_window) &&
         !(terminal.usable && fg_init(st.display, fg_terminal_text)))
-      fatal_error(st, display_help_text({fg_window_failure(), "the terminal cannot show them: " +
+      fatal_error(st, display_help_text({fg_window_failure(), "in the terminal: " +
                                                                   (terminal.usable ? fg_terminal_failure() : terminal.why_not)}));
   }
   static_assert(fg_key_none == key_none && fg_key_closed == key_closed);

@@ -193,14 +193,14 @@ TEST(TerminalDisplay, WithoutCursorControlOrATerminalAClearMessage) {
     const int status = r.ended();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_EQ(std::string::npos, r.seen.find("\033")) << "nothing is sent to a terminal that cannot take it";
-    EXPECT_NE(std::string::npos, r.seen.find("(the terminal cannot show them: the terminal (TERM=dumb) cannot place its cursor)"));
+    EXPECT_NE(std::string::npos, r.seen.find("(in the terminal: TERM=dumb cannot place its cursor)"));
   }
   {
     pty_run r("dumb", "TEXT");
     ASSERT_TRUE(r.wait_for("cannot place its cursor"));
     r.type("x");
     EXPECT_TRUE(WIFEXITED(r.ended()));
-    EXPECT_NE(std::string::npos, r.seen.find("(the terminal (TERM=dumb) cannot place its cursor)")) << r.seen;
+    EXPECT_NE(std::string::npos, r.seen.find("(TERM=dumb cannot place its cursor)")) << r.seen;
   }
 }
 
