@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gfx/ram_device.h"
@@ -25,13 +26,20 @@ namespace {
 // The help text for a display that cannot start: the displays of this
 // build, and why the terminal or the window could not show the graph when
 // that is known.
+std::string displays_text();
+
 std::string display_help_text(const std::vector<std::string>& reasons) {
   std::string text =
       "Unable to initialize graphics display device.\n"
       "QUORPLOT shows its graphs in the terminal or in a window on the desktop.\n";
   for (const std::string& r : reasons)
     if (!r.empty()) text += "(" + r + ")\n";
-  text +=
+  return text + displays_text();
+}
+
+// How a display is chosen, and the displays of this build.
+std::string displays_text() {
+  std::string text =
       "To choose the display or its size, start QUORPLOT at the shell prompt as\n"
       "\"FG_DISPLAY=XXXX quorplot FILE\" (or type \"export FG_DISPLAY=XXXX\" first)\n"
       "where XXXX is one of the following. In the terminal (640 x 480):\n";
@@ -146,8 +154,21 @@ void end_without_keys(plot_state& st, key_end why) {
   fatal_error(st, "No more keys: the keystroke script and the keyboard's input have ended");
 }
 
+const char* const usage =
+    "Usage: quorplot [FILE [KEYS | BITMAP]]\n"
+    "  quorplot FILE          shows the graph description file FILE (GRAPH.ME when\n"
+    "                         none is named) and its menus\n"
+    "  quorplot FILE KEYS     takes key presses from the file KEYS first\n"
+    "  quorplot FILE OUT.MSP  draws the graph and saves it as an MSP bitmap (a name\n"
+    "                         ending .png: a PNG), without menus\n"
+    "  quorplot /V            the version\n";
+
 int run(plot_state& st, int argc, char** argv) {
   const int arguments = argc - 1;
+  if (arguments >= 1 && std::string_view(argv[1]) == "--help") {
+    std::printf("%s%s\n", usage, displays_text().c_str());
+    return 0;
+  }
   if (arguments >= 1 && (argv[1][0] == '-' || argv[1][0] == '/') &&
       std::toupper(static_cast<unsigned char>(argv[1][1])) == 'V') {
     std::printf("\n\n%s\n", quorplot_version);
