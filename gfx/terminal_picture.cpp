@@ -51,9 +51,9 @@ struct rgba_image {
 
 // The region shrunk to w x h dots: a dot is ink where any pixel of the
 // region under it is. Each dot is a block of `scale` x `scale_down` pixels of
-// the image.
-void pool(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, int scale = 1, int scale_down = 1) {
-  out.resize(w * scale, h * scale_down);
+// the image, the first at (left, top) of an image made before.
+void pool_into(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, int scale, int scale_down,
+               int left, int top) {
   for (int v = 0; v < h; ++v) {
     const int y0 = r.top - static_cast<int>(static_cast<long long>(v) * r.height / h);
     const int y1 = r.top - static_cast<int>((static_cast<long long>(v) + 1) * r.height / h - 1);
@@ -65,14 +65,21 @@ void pool(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, in
         for (int x = x0; x <= x1 && !ink; ++x) ink = b.get(x, y);
       if (!ink) continue;
       for (int dy = 0; dy < scale_down; ++dy)
-        for (int dx = 0; dx < scale; ++dx) out.put(u * scale + dx, v * scale_down + dy, true);
+        for (int dx = 0; dx < scale; ++dx) out.put(left + u * scale + dx, top + v * scale_down + dy, true);
     }
   }
 }
 
-// The region as symbols: cols x rows cells of braille dots.
-void pool_cells(const fg_bitmap& b, const region& r, int cols, int rows, rgba_image& out) {
-  pool(b, r, cols * dots_across, rows * dots_down, out, cell_pixels / dots_across, cell_pixels / dots_down);
+void pool(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out) {
+  out.resize(w, h);
+  pool_into(b, r, w, h, out, 1, 1, 0, 0);
+}
+
+// The region as symbols: cols x rows cells of braille dots, at cell (col,
+// row) of an image of cells made before.
+void pool_cells(const fg_bitmap& b, const region& r, int cols, int rows, rgba_image& out, int col = 0, int row = 0) {
+  pool_into(b, r, cols * dots_across, rows * dots_down, out, cell_pixels / dots_across, cell_pixels / dots_down,
+            col * cell_pixels, row * cell_pixels);
 }
 
 // The bitmap enlarged by a whole factor, at the top left of a paper image of
@@ -149,6 +156,7 @@ struct fg_terminal_painter::impl {
     chafa_canvas_config_set_fg_color(config, ink_rgb);
     chafa_canvas_config_set_bg_color(config, paper_rgb);
     chafa_canvas_config_set_preprocessing_enabled(config, FALSE);
+    chafa_canvas_config_set_work_factor(config, 0.0f);
     switch (form) {
       case fg_picture_form::symbols:
         chafa_canvas_config_set_canvas_mode(config, canvas_mode(colours));
@@ -167,6 +175,10 @@ struct fg_terminal_painter::impl {
     }
     ChafaCanvas* c = chafa_canvas_new(config);
     chafa_canvas_config_unref(config);
+    // A canvas never drawn prints blank, whatever its cells were set to.
+    rgba_image paper;
+    paper.resize(1, 1);
+    draw(c, paper);
     canvases.emplace(key, canvas_ptr(c));
     return c;
   }
@@ -217,6 +229,36 @@ struct fg_terminal_painter::impl {
       }
   }
 
+  // The region as braille patterns in cols x rows cells of the canvas from
+  // (col, row): each of a cell's eight dots is ink where any pixel under it
+  // is. The picture is exact at that size, so the pattern is found directly
+  // rather than by chafa's search over shapes (a large terminal would take
+  // it tens of milliseconds).
+  void braille(const fg_bitmap& b, const region& r, int cols, int rows, ChafaCanvas* to, int col, int row,
+               const fg_terminal_shape& s) {
+    // Bit of each dot, by its place in the cell (across, down).
+    static constexpr int bit[dots_down][dots_across] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+    const int w = cols * dots_across, h = rows * dots_down;
+    std::vector<uint8_t> dots(static_cast<size_t>(cols) * rows, 0);
+    for (int v = 0; v < h; ++v) {
+      const int y0 = r.top - static_cast<int>(static_cast<long long>(v) * r.height / h);
+      const int y1 = r.top - static_cast<int>((static_cast<long long>(v) + 1) * r.height / h - 1);
+      for (int u = 0; u < w; ++u) {
+        const int x0 = r.left + static_cast<int>(static_cast<long long>(u) * r.width / w);
+        const int x1 = r.left + static_cast<int>((static_cast<long long>(u) + 1) * r.width / w - 1);
+        bool ink = false;
+        for (int y = y0; y >= y1 && !ink; --y)
+          for (int x = x0; x <= x1 && !ink; ++x) ink = b.get(x, y);
+        if (ink) dots[static_cast<size_t>(v / dots_down) * cols + u / dots_across] |= 1 << bit[v % dots_down][u % dots_across];
+      }
+    }
+    for (int y = 0; y < rows; ++y)
+      for (int x = 0; x < cols; ++x) {
+        const uint8_t d = dots[static_cast<size_t>(y) * cols + x];
+        put(to, col + x, row + y, d ? blank_braille + d : ' ', s.cols, s.rows);
+      }
+  }
+
   struct picture_cells {
     int cols, rows, left, top;
   };
@@ -248,18 +290,18 @@ struct fg_terminal_painter::impl {
 
   std::string symbols_picture(const fg_display& d, const fg_bitmap& b, const fg_terminal_shape& s) {
     const picture_cells p = fit(b, s);
+    // The whole terminal: the picture on paper.
     ChafaCanvas* whole = canvas(s.cols, s.rows);
-    // Drawn once with paper (a canvas never drawn is printed blank), then
-    // every cell written.
-    rgba_image paper;
-    paper.resize(1, 1);
-    draw(whole, paper);
-    for (int y = 0; y < s.rows; ++y)
-      for (int x = 0; x < s.cols; ++x) put(whole, x, y, ' ', s.cols, s.rows);
-    ChafaCanvas* pic = canvas(p.cols, p.rows);
-    pool_cells(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, image);
-    draw(pic, image);
-    copy(pic, p.cols, p.rows, whole, p.left, p.top, s.cols, s.rows);
+    if (utf8) {
+      for (int y = 0; y < s.rows; ++y)
+        for (int x = 0; x < s.cols; ++x) put(whole, x, y, ' ', s.cols, s.rows);
+      braille(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, whole, p.left, p.top, s);
+    } else {
+      image.resize(s.cols * cell_pixels, s.rows * cell_pixels);
+      pool_cells(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, image, p.left, p.top);
+      draw(whole, image);
+      copy(whole, s.cols, s.rows, whole, 0, 0, s.cols, s.rows);  // ink and paper only
+    }
 
     // The windows, in the order they were first written: the latest on top.
     std::vector<fg_box> frames;
@@ -272,10 +314,16 @@ struct fg_terminal_painter::impl {
       const int inner_cols = at.cols - 2, inner_rows = at.rows - 2;
       // The window's cells but the first column and the last row, which hold
       // its outline: cell for cell.
-      ChafaCanvas* inner = canvas(inner_cols, inner_rows);
-      pool_cells(b, {f.left + cw, f.top - 1, inner_cols * cw, inner_rows * ch}, inner_cols, inner_rows, image);
-      draw(inner, image);
-      copy(inner, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s.cols, s.rows);
+      const region inside{f.left + cw, f.top - 1, inner_cols * cw, inner_rows * ch};
+      if (utf8) {
+        braille(b, inside, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s);
+      } else {
+        ChafaCanvas* inner = canvas(inner_cols, inner_rows);
+        image.resize(inner_cols * cell_pixels, inner_rows * cell_pixels);
+        pool_cells(b, inside, inner_cols, inner_rows, image);
+        draw(inner, image);
+        copy(inner, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s.cols, s.rows);
+      }
       for (const fg_text_cell& t : d.text) {
         if (t.frame != f) continue;
         const int col = (t.x - f.left) / cw, row = (f.top - t.y - ch) / ch;
