@@ -277,8 +277,10 @@ struct fg_terminal_painter::impl {
     const picture_cells p = fit(b, s);
     const int cw = std::max(1, d.char_width), ch = std::max(1, d.char_height);
     fg_frame_place at;
-    at.cols = (f.right - f.left) / cw + 1;
-    at.rows = (f.top - f.bottom) / ch + 1;
+    // The cells inside: all but the first column and the last row, which
+    // hold the outline (a window of one row has its text there).
+    at.cols = std::max((f.right - f.left) / cw - 1, 1) + 2;
+    at.rows = std::max((f.top - f.bottom) / ch - 1, 1) + 2;
     const long long cx = (static_cast<long long>(f.left) + f.right) / 2;
     const long long cy = (static_cast<long long>(f.bottom) + f.top) / 2;
     const int centre_col = p.left + static_cast<int>(cx * p.cols / std::max(1, b.width()));
@@ -312,9 +314,9 @@ struct fg_terminal_painter::impl {
       const fg_frame_place at = place(d, b, f, s);
       if (at.cols < 3 || at.rows < 3) continue;
       const int inner_cols = at.cols - 2, inner_rows = at.rows - 2;
-      // The window's cells but the first column and the last row, which hold
-      // its outline: cell for cell.
-      const region inside{f.left + cw, f.top - 1, inner_cols * cw, inner_rows * ch};
+      // The window's cells inside its outline, cell for cell.
+      region inside{f.left + cw, f.top - 1, inner_cols * cw, inner_rows * ch};
+      if (inside.top - inside.height < f.bottom) inside.height = inside.top - f.bottom;  // not the outline
       if (utf8) {
         braille(b, inside, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s);
       } else {

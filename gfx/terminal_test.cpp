@@ -160,6 +160,19 @@ TEST(TerminalPicture, SymbolsWithWindowsAsText) {
                                                     out.find("\033[30") != std::string::npos);
   }
 
+  // A window of one row has its text on it.
+  {
+    fg_display one;
+    ASSERT_TRUE(fg_init(one, fg_ram));
+    one.keeps_text = true;
+    window(one, {400, 280, 464, 294}, {"No key"});
+    fg_terminal_painter p(fg_picture_form::symbols, fg_colour_depth::none, true);
+    const std::vector<std::string> rows = screen_rows(p.paint(one, {80, 24, 0, 0}));
+    const fg_frame_place at = p.place_frame(one, {400, 280, 464, 294}, {80, 24, 0, 0});
+    EXPECT_EQ(3, at.rows);
+    EXPECT_NE(std::string::npos, rows[at.row + 1].find("│No key │")) << rows[at.row + 1];
+  }
+
   // Hidden again: the window's characters go with it, and no frame is drawn.
   fg_area_handle under = fg_save(d, box);
   fg_restore(d, std::move(under));
