@@ -112,8 +112,15 @@ void install_handlers() {
   sigprocmask(SIG_BLOCK, &block, &mask_before);
 }
 
+// Puts back the actions found at the start where ours are still in place (a
+// handler the program put over ours, which passes the signal on to ours,
+// stays: ours then only passes it on).
 void restore_handlers() {
-  for (size_t i = 0; i < std::size(ending_signals); ++i) sigaction(ending_signals[i], &previous_action[i], nullptr);
+  for (size_t i = 0; i < std::size(ending_signals); ++i) {
+    struct sigaction now;
+    if (sigaction(ending_signals[i], nullptr, &now) == 0 && now.sa_handler == on_ending_signal)
+      sigaction(ending_signals[i], &previous_action[i], nullptr);
+  }
   sigaction(SIGWINCH, &previous_winch, nullptr);
   sigprocmask(SIG_SETMASK, &mask_before, nullptr);
 }

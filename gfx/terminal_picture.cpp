@@ -49,25 +49,32 @@ struct rgba_image {
   }
 };
 
-// The region shrunk to w x h dots: a dot is ink where any pixel of the
-// region under it is. Each dot is a block of `scale` x `scale_down` pixels of
-// the image, the first at (left, top) of an image made before.
-void pool_into(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, int scale, int scale_down,
-               int left, int top) {
+// The region shrunk to w x h dots, rows from the top: a dot is ink where
+// any pixel of the region under it is. `ink(u, v)` is told of each ink dot.
+template <typename F>
+void pool_dots(const fg_bitmap& b, const region& r, int w, int h, F ink) {
   for (int v = 0; v < h; ++v) {
     const int y0 = r.top - static_cast<int>(static_cast<long long>(v) * r.height / h);
     const int y1 = r.top - static_cast<int>((static_cast<long long>(v) + 1) * r.height / h - 1);
     for (int u = 0; u < w; ++u) {
       const int x0 = r.left + static_cast<int>(static_cast<long long>(u) * r.width / w);
       const int x1 = r.left + static_cast<int>((static_cast<long long>(u) + 1) * r.width / w - 1);
-      bool ink = false;
-      for (int y = y0; y >= y1 && !ink; --y)
-        for (int x = x0; x <= x1 && !ink; ++x) ink = b.get(x, y);
-      if (!ink) continue;
-      for (int dy = 0; dy < scale_down; ++dy)
-        for (int dx = 0; dx < scale; ++dx) out.put(left + u * scale + dx, top + v * scale_down + dy, true);
+      bool any = false;
+      for (int y = y0; y >= y1 && !any; --y)
+        for (int x = x0; x <= x1 && !any; ++x) any = b.get(x, y);
+      if (any) ink(u, v);
     }
   }
+}
+
+// The same dots in an image made before, each a block of `scale` x
+// `scale_down` pixels, the first at (left, top).
+void pool_into(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, int scale, int scale_down,
+               int left, int top) {
+  pool_dots(b, r, w, h, [&](int u, int v) {
+    for (int dy = 0; dy < scale_down; ++dy)
+      for (int dx = 0; dx < scale; ++dx) out.put(left + u * scale + dx, top + v * scale_down + dy, true);
+  });
 }
 
 void pool(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out) {
@@ -238,20 +245,10 @@ struct fg_terminal_painter::impl {
                const fg_terminal_shape& s) {
     // Bit of each dot, by its place in the cell (across, down).
     static constexpr int bit[dots_down][dots_across] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
-    const int w = cols * dots_across, h = rows * dots_down;
     std::vector<uint8_t> dots(static_cast<size_t>(cols) * rows, 0);
-    for (int v = 0; v < h; ++v) {
-      const int y0 = r.top - static_cast<int>(static_cast<long long>(v) * r.height / h);
-      const int y1 = r.top - static_cast<int>((static_cast<long long>(v) + 1) * r.height / h - 1);
-      for (int u = 0; u < w; ++u) {
-        const int x0 = r.left + static_cast<int>(static_cast<long long>(u) * r.width / w);
-        const int x1 = r.left + static_cast<int>((static_cast<long long>(u) + 1) * r.width / w - 1);
-        bool ink = false;
-        for (int y = y0; y >= y1 && !ink; --y)
-          for (int x = x0; x <= x1 && !ink; ++x) ink = b.get(x, y);
-        if (ink) dots[static_cast<size_t>(v / dots_down) * cols + u / dots_across] |= 1 << bit[v % dots_down][u % dots_across];
-      }
-    }
+    pool_dots(b, r, cols * dots_across, rows * dots_down, [&](int u, int v) {
+      dots[static_cast<size_t>(v / dots_down) * cols + u / dots_across] |= 1 << bit[v % dots_down][u % dots_across];
+    });
     for (int y = 0; y < rows; ++y)
       for (int x = 0; x < cols; ++x) {
         const uint8_t d = dots[static_cast<size_t>(y) * cols + x];
