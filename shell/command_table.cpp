@@ -10,6 +10,7 @@
 #include "stats/basics.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
+#include "stats/minimise.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
 
@@ -32,7 +33,7 @@ const command_entry command_table[] = {
     {"Regress [G] [col col [col]]", regress_command},
     // {"Multiple regression [col [col]]", multiple_command},
     // {"Component analysis [G]", component_command},
-    // {"Minimise [expression]", minimise_command},
+    {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
     {"Arithmetic [expression]", arithmetic_command},
