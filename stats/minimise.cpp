@@ -1,5 +1,6 @@
 #include "stats/minimise.h"
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <string>
