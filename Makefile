@@ -6,7 +6,7 @@
 #             make fuzz-graph-file, make fuzz-commands, make fuzz-data-file
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
-            libbenchmark-dev libncurses-dev libpng-dev tmux
+            libbenchmark-dev libncurses-dev libpng-dev tmux ccache
 BUILD    := build
 ASAN     := build-asan
 RELEASE  := build-release

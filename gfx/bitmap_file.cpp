@@ -2,6 +2,8 @@
 
 #include "gfx/bitmap_file.h"
 
+#include "fileio/atomic_file.h"
+
 #include <png.h>
 
 #include <cstdint>
@@ -43,10 +45,6 @@ bool picture_rows(const fg_display& d, int scale, int& width, int& height, size_
   return true;
 }
 
-bool close_checked(FILE* f, bool ok) {
-  ok = ok && !std::ferror(f);
-  return std::fclose(f) == 0 && ok;
-}
 
 }  // namespace
 
@@ -65,11 +63,11 @@ bool save_msp_file(const fg_display& d, const char* name) {
     header[2 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
   }
 
-  FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  bool ok = std::fwrite(header, 1, sizeof header, f) == sizeof header &&
-            std::fwrite(rows.data(), 1, rows.size(), f) == rows.size();
-  return close_checked(f, ok);
+  atomic_file out;
+  if (!out.open(name)) return false;
+  bool ok = std::fwrite(header, 1, sizeof header, out.file()) == sizeof header &&
+            std::fwrite(rows.data(), 1, rows.size(), out.file()) == rows.size();
+  return ok && out.commit();
 }
 
 namespace {
@@ -109,8 +107,7 @@ bool save_png_file(const fg_display& d, const char* name, int scale) {
   size_t row_bytes;
   std::vector<uint8_t> rows;
   if (!picture_rows(d, scale, width, height, row_bytes, rows)) return false;
-  FILE* f = std::fopen(name, "wb");
-  if (!f) return false;
-  bool ok = write_png(f, width, height, rows.data(), row_bytes);
-  return close_checked(f, ok);
+  atomic_file out;
+  if (!out.open(name)) return false;
+  return write_png(out.file(), width, height, rows.data(), row_bytes) && out.commit();
 }

@@ -15,19 +15,13 @@ std::string one_line(std::string_view text) {
 
 }  // namespace
 
-graph_file_writer::~graph_file_writer() {
-  if (file_) std::fclose(file_);
-}
-
 bool graph_file_writer::open(const std::string& name) {
-  if (file_) close();
-  file_ = std::fopen(name.c_str(), "w");
   row_started_ = false;
-  return file_ != nullptr;
+  return file_.open(name, "w");
 }
 
 void graph_file_writer::put(std::string_view s) {
-  if (file_) std::fwrite(s.data(), 1, s.size(), file_);
+  if (file_.is_open()) std::fwrite(s.data(), 1, s.size(), file_.file());
 }
 
 void graph_file_writer::parms(chart_type chart) {
@@ -91,9 +85,6 @@ void graph_file_writer::datatype_xy(int x_column, int y_column, int c) {
 void graph_file_writer::text(std::string_view text) { put(text); }
 
 bool graph_file_writer::close() {
-  if (!file_) return true;
-  bool ok = !std::ferror(file_);
-  ok = std::fclose(file_) == 0 && ok;
-  file_ = nullptr;
-  return ok;
+  if (!file_.is_open()) return true;
+  return file_.commit();
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "fileio/atomic_file.h"
 #include "graphfile/graph_file.h"
 
 class graph_file_writer {
@@ -25,15 +26,14 @@ class graph_file_writer {
   graph_file_writer() = default;
   graph_file_writer(const graph_file_writer&) = delete;
   graph_file_writer& operator=(const graph_file_writer&) = delete;
-  /// Closes a file still open.
-  ~graph_file_writer();
 
-  /// Creates the file for writing. False when it cannot be created (the
-  /// caller reports error 5 with the name).
+  /// Starts the file. Nothing reaches `name` until close() succeeds, so a
+  /// failed write leaves an earlier file of that name as it was. False when
+  /// it cannot be created (the caller reports error 5 with the name).
   bool open(const std::string& name);
-  bool is_open() const { return file_ != nullptr; }
+  bool is_open() const { return file_.is_open(); }
   /// The open file, for check_graph_write; null when none is open.
-  std::FILE* file() const { return file_; }
+  std::FILE* file() const { return file_.file(); }
 
   /// "PARMS:%c\n" with V, S or L.
   void parms(chart_type chart);
@@ -60,7 +60,8 @@ class graph_file_writer {
   /// Text exactly as given, for a line no other call makes.
   void text(std::string_view text);
 
-  /// Closes the file. False when a write failed; report that first with
+  /// Ends the file and puts it in place of any earlier one. False when a
+  /// write failed (the earlier file is kept); report that first with
   /// check_graph_write(s, file()).
   bool close();
 
@@ -68,6 +69,6 @@ class graph_file_writer {
   void put(std::string_view s);
   void start_item();
 
-  std::FILE* file_ = nullptr;
+  atomic_file file_;
   bool row_started_ = false;   // an item of the current row has been written
 };

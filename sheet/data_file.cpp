@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fileio/atomic_file.h"
 #include "sheet/sheet_commands.h"
 #include "sheet/words.h"
 
@@ -287,13 +288,13 @@ int save(quorbian_state& st, std::string name) {
                         format_text("- too many columns for a data file (lines of %d characters at most)",
                                     static_cast<int>(data_line_limit)));
 
-  file_ptr file(std::fopen(name.c_str(), "wb"));
-  if (!file) return report_error(st, ERR_OPEN_FILE, name);
+  atomic_file file;
+  if (!file.open(name)) return report_error(st, ERR_OPEN_FILE, name);
   std::string out;
   for (int c = 1; c <= sheet.column_count; ++c)
     put_field(out, format_label(sheet.headers[static_cast<size_t>(c)]), c == sheet.column_count);
   out += '\n';
-  std::fputs(out.c_str(), file.get());
+  std::fputs(out.c_str(), file.file());
   bool warned = false;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) {
@@ -308,11 +309,9 @@ int save(quorbian_state& st, std::string name) {
     for (int c = 1; c <= sheet.column_count; ++c)
       put_field(out, sheet.format_value(c, sheet.cell(r, c)), c == sheet.column_count);
     out += '\n';
-    std::fwrite(out.data(), 1, out.size(), file.get());
+    std::fwrite(out.data(), 1, out.size(), file.file());
   }
-  bool failed = std::ferror(file.get()) != 0;
-  failed = std::fclose(file.release()) != 0 || failed;
-  if (failed) return report_error(st, ERR_DISK, "writing DATA file");
+  if (!file.commit()) return report_error(st, ERR_DISK, "writing DATA file");
   return 1;
 }
 

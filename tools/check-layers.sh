@@ -10,16 +10,17 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 # usable by any folder's tests).
 allowed() {
   case $1 in
-    console|probability|session|gfx) echo "" ;;
+    fileio|console|probability|session) echo "" ;;
+    gfx)         echo "fileio" ;;
     express)     echo "probability" ;;
     sheet_model) echo "session" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
-    sheet)       echo "expr express probability session sheet_model ranking" ;;
-    graphfile)   echo "express probability" ;;
+    sheet)       echo "expr express probability session sheet_model ranking fileio" ;;
+    graphfile)   echo "express probability fileio" ;;
     stats)       echo "expr express probability session sheet_model ranking graphfile" ;;
     shell)       echo "console stats sheet expr express probability session sheet_model ranking graphfile" ;;
-    plot)        echo "gfx graphfile express probability" ;;
+    plot)        echo "gfx graphfile express probability fileio" ;;
     apps)        echo "shell plot" ;;
     *)           echo "?" ;;
   esac
@@ -27,7 +28,7 @@ allowed() {
 
 # The folders from the bottom up: a folder may use only folders before it, so
 # the table above cannot hold a cycle either.
-order="probability console session gfx express sheet_model ranking expr sheet graphfile stats shell plot apps"
+order="fileio probability console session gfx express sheet_model ranking expr sheet graphfile stats shell plot apps"
 
 check() {
 below=""
