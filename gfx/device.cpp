@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 
+#include "gfx/framebuffer.h"
 #include "gfx/ram_device.h"
+#include "gfx/window_device.h"
 
 // ORDER of the styles: 0 solid, then the eight dash patterns.
 const uint16_t fg_line_styles[fg_line_style_count] = {
@@ -45,35 +47,42 @@ void null_flood_fill(fg_display&, int, int, fg_color, fg_color) {}
 void null_draw_text(fg_display&, fg_color, int, int, int, int, std::string_view, const fg_box&) {}
 fg_area_handle null_save(fg_display&, const fg_box&) { return nullptr; }
 void null_restore(fg_display&, const fg_area&) {}
+int null_read_key(fg_display&) { return fg_key_none; }
 }  // namespace
 
 const fg_ops fg_null_ops = {
     null_term,      null_read_dot,     null_draw_dot,   null_draw_line,
     null_draw_box,  null_fill_box,     null_draw_ellipse, null_flood_fill,
-    null_draw_text, null_save,         null_restore,
+    null_draw_text, null_save,         null_restore,      null_read_key,
 };
 
 /*
 ** Device and mode tables.
 */
+// A window in the size of a classic display mode.
+#define WINDOW_ROW(name, w, h) {name, #w " x " #h, fg_window_init, w, h, true}
 const fg_device fg_device_table[] = {
-    {"RAM", "720 x 348 bitmap in memory, one bit a pixel", fg_ram_init},
-    {"FG_RAM", "the same as RAM", fg_ram_init},
-    {nullptr, nullptr, nullptr},
+    {"RAM", "720 x 348 bitmap in memory, one bit a pixel", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
+    {"FG_RAM", "the same as RAM", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
+    {"WINDOW", "640 x 480, the default", fg_window_init, 640, 480, true},
+    WINDOW_ROW("CGAHIRES", 640, 200),     WINDOW_ROW("CGAMEDRES", 320, 200),
+    WINDOW_ROW("EGAECD", 640, 350),       WINDOW_ROW("EGACOLOR", 640, 350),
+    WINDOW_ROW("EGALOWRES", 320, 200),    WINDOW_ROW("EVGAHIRES", 800, 600),
+    WINDOW_ROW("HERC", 720, 348),         WINDOW_ROW("ORCHIDPROHIRES", 800, 600),
+    WINDOW_ROW("PARADISEHIRES", 800, 600), WINDOW_ROW("TRIDENTHIRES", 800, 600),
+    WINDOW_ROW("VGA11", 640, 480),        WINDOW_ROW("VGA12", 640, 480),
+    WINDOW_ROW("VGA13", 320, 200),        WINDOW_ROW("VEGAVGAHIRES", 800, 600),
+    WINDOW_ROW("VESA0", 640, 400),        WINDOW_ROW("VESA1", 640, 480),
+    WINDOW_ROW("VESA2", 800, 600),        WINDOW_ROW("VESA3", 800, 600),
+    WINDOW_ROW("VESA5", 1024, 768),       WINDOW_ROW("VESA7", 1280, 1024),
+    WINDOW_ROW("VESA6A", 800, 600),       WINDOW_ROW("TOSHIBA", 640, 400),
+    WINDOW_ROW("DFIHIRES", 800, 600),
+    {nullptr, nullptr, nullptr, 0, 0, false},
 };
+#undef WINDOW_ROW
 
 const fg_device& fg_ram = fg_device_table[0];
-
-const fg_mode_size fg_mode_table[] = {
-    {"CGAHIRES", 640, 200},      {"CGAMEDRES", 320, 200},     {"EGAECD", 640, 350},
-    {"EGACOLOR", 640, 350},      {"EGALOWRES", 320, 200},     {"EVGAHIRES", 800, 600},
-    {"HERC", 720, 348},          {"ORCHIDPROHIRES", 800, 600}, {"PARADISEHIRES", 800, 600},
-    {"TRIDENTHIRES", 800, 600},  {"VGA11", 640, 480},         {"VGA12", 640, 480},
-    {"VGA13", 320, 200},         {"VEGAVGAHIRES", 800, 600},  {"VESA0", 640, 400},
-    {"VESA1", 640, 480},         {"VESA2", 800, 600},         {"VESA3", 800, 600},
-    {"VESA5", 1024, 768},        {"VESA7", 1280, 1024},       {"VESA6A", 800, 600},
-    {"TOSHIBA", 640, 400},       {"DFIHIRES", 800, 600},      {nullptr, 0, 0},
-};
+const fg_device& fg_window = fg_device_table[2];
 
 namespace {
 bool same_name(std::string_view a, const char* b) {
@@ -90,11 +99,6 @@ const fg_device* fg_find_device(std::string_view name) {
   return nullptr;
 }
 
-const fg_mode_size* fg_find_mode(std::string_view name) {
-  for (const fg_mode_size* m = fg_mode_table; m->name; ++m)
-    if (same_name(name, m->name)) return m;
-  return nullptr;
-}
 
 /*
 ** Starting and ending a device.
@@ -134,12 +138,23 @@ void fill_generic(fg_ops& o) {
 
 bool fg_init(fg_display& d, const fg_device& device) {
   fg_term(d);
+  d.device = &device;
   if (!device.init || !device.init(d)) {
     reset_display(d);
     return false;
   }
   fill_generic(d.ops);
+  return true;
+}
+
+bool fg_init_unseen(fg_display& d, const fg_device& device) {
+  fg_term(d);
   d.device = &device;
+  if (!fg_framebuffer_start(d, device.width, device.height)) {
+    reset_display(d);
+    return false;
+  }
+  fill_generic(d.ops);
   return true;
 }
 
@@ -234,3 +249,5 @@ fg_area_handle fg_save(fg_display& d, const fg_box& box) {
 void fg_restore(fg_display& d, fg_area_handle area) {
   if (area) d.ops.restore(d, *area);
 }
+
+int fg_read_key(fg_display& d) { return d.ops.read_key(d); }

@@ -89,9 +89,18 @@ struct fg_ops {
                     const fg_box& clip);
   fg_area_handle (*save)(fg_display&, const fg_box&);
   void (*restore)(fg_display&, const fg_area&);
+  /// The next key pressed on the device, waiting for it (a window device
+  /// shows what is drawn first): a character, or fg_key_none when the device
+  /// has no keys, or fg_key_closed when the user closed its window.
+  int (*read_key)(fg_display&);
 };
 
-/// Every entry does nothing; read dot gives colour 0, save gives no area.
+/// What read_key gives besides characters.
+constexpr int fg_key_none = -1;
+constexpr int fg_key_closed = -2;
+
+/// Every entry does nothing; read dot gives colour 0, save gives no area,
+/// read key gives fg_key_none.
 extern const fg_ops fg_null_ops;
 /// The kit's general routines, on read dot and draw dot (term, read_dot and
 /// draw_dot of this table are null: they are the device's own).
@@ -104,23 +113,18 @@ struct fg_device {
   /// Allocates what the device needs, sets the display box, colours and
   /// aspect, installs the device's operations in the display's table.
   /// Returns false, with nothing left allocated, when the device cannot start.
+  /// The display's `device` already points at this row while it runs.
   bool (*init)(fg_display&);
+  int width = 0, height = 0;  // the framebuffer's size
+  bool shown = false;         // a display a person sees (a window), not memory only
 };
 
-/// The devices this build offers, closed by a row whose name is null.
+/// The devices this build offers, closed by a row whose name is null: the
+/// RAM display, the window (WINDOW, the default size) and the window in the
+/// size of each classic display mode (HERC 720 x 348, VGA12 640 x 480, ...).
 extern const fg_device fg_device_table[];
 /// The device of that name (any case), or null.
 const fg_device* fg_find_device(std::string_view name);
-
-/// The screen sizes of the classic display modes named in QUORPLOT's help
-/// text, for a framebuffer device that imitates one of them.
-struct fg_mode_size {
-  const char* name;
-  int width, height;
-};
-extern const fg_mode_size fg_mode_table[];  // closed by a row whose name is null
-/// The mode of that name (any case), or null.
-const fg_mode_size* fg_find_mode(std::string_view name);
 
 /// A display: the table of operations and what the chart code reads of it.
 struct fg_display {
@@ -148,6 +152,9 @@ bool fg_init(fg_display& d, const fg_device& device);
 /// Ends the device: the do-nothing entries come back. Safe to call at any
 /// time, also before fg_init and twice.
 void fg_term(fg_display& d);
+/// Starts only the framebuffer of a device's size, shown nowhere: for a
+/// drawing that is saved and never looked at. False when memory runs out.
+bool fg_init_unseen(fg_display& d, const fg_device& device);
 /// True between a successful fg_init and fg_term.
 bool fg_started(const fg_display& d);
 
@@ -191,3 +198,6 @@ fg_area_handle fg_save(fg_display& d, const fg_box& box);
 /// Puts a saved area back (what of it lies inside the display) and releases
 /// it. Nothing for a null handle.
 void fg_restore(fg_display& d, fg_area_handle area);
+/// The next key from the device (read_key above); fg_key_none when it has
+/// none, also before a device starts.
+int fg_read_key(fg_display& d);

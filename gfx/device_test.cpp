@@ -8,6 +8,7 @@
 #include "gfx/framebuffer.h"
 #include "gfx/ram_device.h"
 #include "gfx/test_picture.h"
+#include "gfx/window_device.h"
 
 TEST(Display, BeforeAndAfterADeviceEverythingDoesNothing) {
   fg_display d;
@@ -40,25 +41,40 @@ TEST(Display, DeviceNamesAnyCase) {
     EXPECT_EQ(fg_ram_init, dev->init);
   }
   EXPECT_EQ(&fg_ram, fg_find_device("ram"));
-  for (const char* name : {"", "RA", "RAMX", "HERC"}) EXPECT_EQ(nullptr, fg_find_device(name)) << name;
+  for (const char* name : {"", "RA", "RAMX", "VGA"}) EXPECT_EQ(nullptr, fg_find_device(name)) << name;
 }
 
-TEST(Display, EveryModeOfTheHelpTextHasASize) {
-  const char* names[] = {"CGAHIRES", "CGAMEDRES", "EGAECD", "EGACOLOR", "EGALOWRES", "EVGAHIRES",
-                         "HERC", "ORCHIDPROHIRES", "PARADISEHIRES", "TRIDENTHIRES", "VGA11", "VGA12",
-                         "VGA13", "VEGAVGAHIRES", "VESA0", "VESA1", "VESA2", "VESA3", "VESA5",
-                         "VESA7", "VESA6A", "TOSHIBA", "DFIHIRES"};
-  for (const char* name : names) {
-    const fg_mode_size* m = fg_find_mode(name);
-    ASSERT_NE(nullptr, m) << name;
-    EXPECT_GE(m->width, 320) << name;
-    EXPECT_GE(m->height, 200) << name;
+TEST(Display, EveryClassicModeIsAWindowOfItsSize) {
+  struct {
+    const char* name;
+    int width, height;
+  } modes[] = {{"CGAHIRES", 640, 200}, {"CGAMEDRES", 320, 200}, {"EGAECD", 640, 350},
+               {"EGACOLOR", 640, 350}, {"EGALOWRES", 320, 200}, {"EVGAHIRES", 800, 600},
+               {"herc", 720, 348}, {"ORCHIDPROHIRES", 800, 600}, {"PARADISEHIRES", 800, 600},
+               {"TRIDENTHIRES", 800, 600}, {"VGA11", 640, 480}, {"VGA12", 640, 480},
+               {"VGA13", 320, 200}, {"VEGAVGAHIRES", 800, 600}, {"VESA0", 640, 400},
+               {"VESA1", 640, 480}, {"VESA2", 800, 600}, {"VESA3", 800, 600},
+               {"VESA5", 1024, 768}, {"VESA7", 1280, 1024}, {"VESA6A", 800, 600},
+               {"TOSHIBA", 640, 400}, {"DFIHIRES", 800, 600}, {"Window", 640, 480}};
+  for (const auto& m : modes) {
+    const fg_device* dev = fg_find_device(m.name);
+    ASSERT_NE(nullptr, dev) << m.name;
+    EXPECT_EQ(fg_window_init, dev->init) << m.name;
+    EXPECT_TRUE(dev->shown) << m.name;
+    EXPECT_EQ(m.width, dev->width) << m.name;
+    EXPECT_EQ(m.height, dev->height) << m.name;
   }
-  const fg_mode_size* herc = fg_find_mode("herc");
-  ASSERT_NE(nullptr, herc);
-  EXPECT_EQ(720, herc->width);
-  EXPECT_EQ(348, herc->height);
-  EXPECT_EQ(nullptr, fg_find_mode("VGA"));
+  EXPECT_FALSE(fg_ram.shown);
+}
+
+TEST(Display, AnUnseenStartIsAFramebufferOfTheDevicesSize) {
+  fg_display d;
+  ASSERT_TRUE(fg_init_unseen(d, *fg_find_device("VGA13")));
+  EXPECT_EQ((fg_box{0, 0, 319, 199}), d.display_box);
+  ASSERT_NE(nullptr, fg_display_bitmap(d));
+  EXPECT_EQ(fg_key_none, fg_read_key(d));  // no window, no keys
+  fg_draw_line(d, 1, FG_MODE_SET, 0, {0, 0, 319, 0}, d.display_box);
+  EXPECT_EQ(320, count_dots(d, d.display_box));
 }
 
 TEST(RamDevice, StartsWithItsBoxColoursAndFont) {
@@ -138,8 +154,7 @@ void counting_fill(fg_display& d, fg_color c, int mode, const fg_box& b) {
   fg_generic_ops.fill_box(d, c, mode, b);
 }
 bool vga_init(fg_display& d) {
-  const fg_mode_size* m = fg_find_mode("VGA12");
-  if (!fg_framebuffer_start(d, m->width, m->height)) return false;
+  if (!fg_framebuffer_start(d, d.device->width, d.device->height)) return false;
   d.ops.fill_box = counting_fill;
   return true;
 }
@@ -147,7 +162,7 @@ bool huge_init(fg_display& d) { return fg_framebuffer_start(d, 40000, 40000); }
 }  // namespace
 
 TEST(FramebufferDevice, AnotherSizeKeepsItsOwnOperationsAndClipsToItsBox) {
-  const fg_device vga = {"TESTVGA", "640 x 480 for the test", vga_init};
+  const fg_device vga = {"TESTVGA", "640 x 480 for the test", vga_init, 640, 480, false};
   fg_display d;
   ASSERT_TRUE(fg_init(d, vga));
   EXPECT_EQ((fg_box{0, 0, 639, 479}), d.display_box);
@@ -166,7 +181,7 @@ TEST(FramebufferDevice, AnotherSizeKeepsItsOwnOperationsAndClipsToItsBox) {
 }
 
 TEST(FramebufferDevice, AFailedStartLeavesTheDoNothingDisplay) {
-  const fg_device huge = {"HUGE", "too large", huge_init};
+  const fg_device huge = {"HUGE", "too large", huge_init, 0, 0, false};
   fg_display d;
   EXPECT_FALSE(fg_init(d, huge));
   EXPECT_FALSE(fg_started(d));

@@ -2,6 +2,7 @@
 
 #include "gfx/framebuffer.h"
 
+#include <memory>
 #include <new>
 
 #include "gfx/ram_device.h"
@@ -85,15 +86,17 @@ void fb_term(fg_display& d) {
 
 }  // namespace
 
-bool fg_framebuffer_start(fg_display& d, int width, int height) {
+bool fg_framebuffer_start(fg_display& d, int width, int height, std::unique_ptr<fg_framebuffer_state> state) {
   d.ops = fg_null_ops;
-  fg_framebuffer_state* fb;
-  try {
-    fb = new fg_framebuffer_state;
-  } catch (const std::bad_alloc&) {
-    return false;
+  if (!state) {
+    try {
+      state = std::make_unique<fg_framebuffer_state>();
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
   }
-  d.state.reset(fb);
+  fg_framebuffer_state* fb = state.get();
+  d.state = std::move(state);
   if (!fb->bitmap.allocate(width, height)) {
     d.state.reset();
     return false;

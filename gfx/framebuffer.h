@@ -47,9 +47,12 @@ struct fg_framebuffer_state : fg_device_state {
 /// For a device's initialise routine: allocates a width x height bitmap,
 /// sets the display box to (0, 0, width - 1, height - 1), two colours
 /// (background 0, drawing colour 1) and a square pixel aspect, and installs
-/// the framebuffer's read dot, draw dot and terminate. False when the bitmap
-/// cannot be allocated.
-bool fg_framebuffer_start(fg_display& d, int width, int height);
+/// the framebuffer's read dot, draw dot and terminate. A device with data of
+/// its own passes its state (derived from fg_framebuffer_state; its
+/// destructor runs when the device terminates). False, the state released,
+/// when the bitmap cannot be allocated.
+bool fg_framebuffer_start(fg_display& d, int width, int height,
+                          std::unique_ptr<fg_framebuffer_state> state = nullptr);
 
 /// The bitmap of a display whose device is a framebuffer; null otherwise.
 const fg_bitmap* fg_display_bitmap(const fg_display& d);

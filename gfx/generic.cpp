@@ -263,4 +263,5 @@ const fg_ops fg_generic_ops = {
     generic_line,     generic_box,          generic_fill,
     generic_ellipse,  generic_flood,        generic_text,
     generic_save,     generic_restore,
+    nullptr,  // keys are the device's own
 };

@@ -16,10 +16,12 @@ void beep() {
 }
 
 void fatal_error(plot_state& st, std::string_view message) {
+  // A window goes with the display: the key is then waited for at the terminal.
+  if (st.display.device && st.display.device->shown) st.keyboard.source = nullptr;
   fg_term(st.display);
   beep();
   std::printf("Fatal error in QUORPLOT\n\n%.*s\n", static_cast<int>(message.size()), message.data());
   std::fflush(stdout);
-  next_key(st.keyboard);
+  if (keys_can_answer(st.keyboard)) try_next_key(st.keyboard);
   std::exit(1);
 }

@@ -7,8 +7,8 @@ struct plot_state;
 
 /// The fatal path: returns the display to text mode, beeps, prints "Fatal
 /// error in QUORPLOT", a blank line and the message on standard output,
-/// waits for a key (next_key, so a keystroke script can answer it) and ends
-/// the program with exit status 1.
+/// waits for a key (from the keystroke script, else from the terminal; no
+/// wait when neither can answer) and ends the program with exit status 1.
 [[noreturn]] void fatal_error(plot_state& st, std::string_view message);
 
 /// The messages for an allocation that fails.

@@ -39,11 +39,12 @@ int read_stdin_byte() {
 }
 
 int keyboard_key(keyboard_state& k) {
-  if (k.ended) return key_escape;
+  if (k.ended) return key_none;
   int c = k.source ? k.source() : read_stdin_byte();
+  if (c == key_closed) return key_closed;
   if (c < 0) {
     k.ended = true;
-    return key_escape;
+    return key_none;
   }
   if (c == '\n' || c == '\r') return key_enter;
   if (c == 127) return key_backspace;
@@ -87,6 +88,17 @@ void close_script(keyboard_state& k) {
 }
 
 int next_key(keyboard_state& k) {
+  const int c = try_next_key(k);
+  if (c >= 0) return c;
+  if (k.on_end) k.on_end(c == key_closed ? WINDOW_CLOSED : KEYS_ENDED);
+  return key_escape;
+}
+
+bool keys_can_answer(const keyboard_state& k) {
+  return k.script || (!k.ended && (k.source || isatty(STDIN_FILENO)));
+}
+
+int try_next_key(keyboard_state& k) {
   if (k.script) {
     if (k.position >= static_cast<int>(std::strlen(k.buffer))) {
       k.position = 0;
@@ -103,7 +115,9 @@ int next_key(keyboard_state& k) {
 bool script_read_line(keyboard_state& k, std::string& line) {
   if (!read_script_line(k)) return false;
   line = k.buffer;
+  k.position = static_cast<int>(line.size());
   if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (!line.empty() && line.back() == '\r') line.pop_back();
   return true;
 }
 

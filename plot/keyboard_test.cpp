@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,18 +57,30 @@ TEST(Keyboard, ScriptLinesThenTheKeyboard) {
 }
 
 TEST(Keyboard, TheLineEditorTakesWholeLines) {
-  // A line read whole replaces the buffer; key reading goes on in it at
-  // the position reached, so "F1" then "OUT" goes on at 'T'.
-  script_file f("F1\nOUT\nQ\n");
+  // An answer line is used up whole, its CR too: "F2", "graph2.me", "Q"
+  // goes on with Q, not with the rest of the name.
+  struct {
+    const char* text;
+    int then;
+  } cases[] = {{"F2\ngraph2.me\nQ\n", 'Q'}, {"F2\r\ngraph2.me\r\nQ\r\n", 'Q'}, {"F2\ngraph2.me\r", 27}};
+  for (const auto& [text, then] : cases) {
+    script_file f(text);
+    keyboard_state k;
+    keyboard_gives(k, "");
+    ASSERT_TRUE(open_script(k, f.path.c_str()));
+    EXPECT_EQ((std::vector<int>{'F', '2'}), keys(k, 2));
+    std::string line;
+    ASSERT_TRUE(script_read_line(k, line));
+    EXPECT_EQ("graph2.me", line);
+    EXPECT_EQ(then, next_key(k)) << text;
+  }
+  script_file f("A\n");
   keyboard_state k;
-  keyboard_gives(k, "");
   ASSERT_TRUE(open_script(k, f.path.c_str()));
-  EXPECT_EQ((std::vector<int>{'F', '1'}), keys(k, 2));
   std::string line;
-  ASSERT_TRUE(script_read_line(k, line));
-  EXPECT_EQ("OUT", line);
-  EXPECT_EQ((std::vector<int>{'T', 13, 'Q', 13, 27}), keys(k, 5));
+  EXPECT_TRUE(script_read_line(k, line));
   EXPECT_FALSE(script_read_line(k, line));
+  EXPECT_EQ(nullptr, k.script);
 }
 
 TEST(Keyboard, KeysAndTheEndOfInput) {
@@ -78,4 +91,29 @@ TEST(Keyboard, KeysAndTheEndOfInput) {
   EXPECT_EQ((std::vector<int>{'a', 13, 13, 8, 27, 27, 27}), keys(k, 7));
   EXPECT_TRUE(k.ended);
   EXPECT_EQ(5, asked);  // once ended, the keyboard is not asked again
+  EXPECT_EQ(key_none, try_next_key(k));
+  EXPECT_FALSE(keys_can_answer(k));
+}
+
+TEST(Keyboard, WhenNoKeyCanComeTheProgramIsTold) {
+  struct {
+    std::function<int()> source;
+    key_end want;
+  } cases[] = {
+      {[] { return key_none; }, KEYS_ENDED},
+      {[] { return key_closed; }, WINDOW_CLOSED},
+  };
+  for (auto& c : cases) {
+    script_file f("ab\n");
+    keyboard_state k;
+    k.source = c.source;
+    std::vector<key_end> told;
+    k.on_end = [&](key_end why) { told.push_back(why); };
+    ASSERT_TRUE(open_script(k, f.path.c_str()));
+    EXPECT_TRUE(keys_can_answer(k));
+    EXPECT_EQ((std::vector<int>{'a', 'b', 13}), keys(k, 3));
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(27, next_key(k));  // the handler returned: Esc
+    EXPECT_EQ(std::vector<key_end>{c.want}, told);
+  }
 }

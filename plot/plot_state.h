@@ -73,6 +73,11 @@ struct key_state {
   }
 };
 
+/// The eight menu windows (menus.h makes them).
+struct menu_windows {
+  menu_window top, data, titles, key, edit_titles, axes, regression, files;
+};
+
 struct plot_state {
   fg_display display;
   plot_geometry geometry;
@@ -84,6 +89,9 @@ struct plot_state {
   std::vector<plot_series> series;
   text_ref x_title, y_title;      // the axis titles of the current layout
   key_state key;
+  menu_windows menus;
   menu_window* top_menu = nullptr;  // the top menu, when there is one; hidden while the graph is drawn
   std::string graph_file_name;      // the file the graph came from
+  std::string last_message;         // what the last message box said
+  long messages_shown = 0;          // message boxes so far
 };

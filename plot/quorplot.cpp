@@ -10,7 +10,9 @@
 #include <string>
 
 #include "gfx/ram_device.h"
+#include "gfx/window_device.h"
 #include "plot/fatal.h"
+#include "plot/menus.h"
 #include "plot/model.h"
 #include "plot/plot_state.h"
 #include "plot/render.h"
@@ -18,31 +20,38 @@
 
 namespace {
 
-const char* const display_help_text =
-    "Unable to initialize graphics display device.\n"
-    "QUORPLOT requires a CGA, EGA, VGA, TOSHIBA or Hercules graphics board.\n"
-    "If this program was unable to properly sense the correct graphics board\n"
-    "automatically type \"SET FG_DISPLAY=XXXX\" at the DOS prompt where XXXX is one\n"
-    "of the following:\n"
-    "\tCGAHIRES\t\tCGAMEDRES\n"
-    "\tEGAECD\t\t\tEGACOLOR\n"
-    "\tEGALOWRES\t\tEVGAHIRES\n"
-    "\tHERC\t\t\tORCHIDPROHIRES\n"
-    "\tPARADISEHIRES\t\tTRIDENTHIRES\n"
-    "\tVGA11\t\t\tVGA12\n"
-    "\tVGA13\t\t\tVEGAVGAHIRES\n"
-    "\tVESA{0|1|2|3|5|7}\tVESA6A\n"
-    "\tTOSHIBA\n"
-    "\tDFIHIRES\n"
-    "\n"
-    "Where:\tEGAECD means the EGA card with an enhanced color display.\n"
-    "\tEGACOLOR means the EGA card with a color display.\n"
-    "\tVEGAVGAHIRES means Video 7 Vega VGA card in 800 x 600 mode.\n"
-    "\tVGA11 means the VGA card is to be run in mode 11 (hex).\n"
-    "\tVGA12 means the VGA card is to be run in mode 12 (hex).\n"
-    "etc...\n"
-    "Alternatively use \"SET FG_DISPLAY=RAM\" for \"invisible\" graphs in memory.\n"
-    "See the QUORBIAN/QUORPLOT documentation for further details.";
+// The help text for a display that cannot start: the displays of this
+// build, and why the window could not open when that is known.
+std::string display_help_text(const std::string& reason) {
+  std::string text =
+      "Unable to initialize graphics display device.\n"
+      "QUORPLOT shows its graphs in a window on the desktop.\n";
+  if (!reason.empty()) text += "(" + reason + ")\n";
+  text +=
+      "To choose the display or its size, start QUORPLOT at the shell prompt as\n"
+      "\"FG_DISPLAY=XXXX quorplot FILE\" (or type \"export FG_DISPLAY=XXXX\" first)\n"
+      "where XXXX is one of the following (a window, the graph's size in pixels):\n";
+  int column = 0;
+  for (const fg_device* d = fg_device_table; d->name; ++d) {
+    if (!d->shown) continue;
+    char item[80];
+    std::snprintf(item, sizeof item, "\t%-15s %-11s", d->name, d->description);
+    text += item;
+    // The default on a line of its own, then two a line.
+    if (d == &fg_window || ++column % 2 == 0) {
+      while (text.back() == ' ') text.pop_back();
+      text += '\n';
+    }
+  }
+  if (text.back() != '\n') {
+    while (text.back() == ' ') text.pop_back();
+    text += '\n';
+  }
+  text +=
+      "Alternatively use \"FG_DISPLAY=RAM\" for \"invisible\" graphs in memory.\n"
+      "See the QUORBIAN/QUORPLOT documentation for further details.";
+  return text;
+}
 
 /*
 ** Ctrl-C: the terminal is given back as the keyboard had it, then the
@@ -80,24 +89,38 @@ bool ends_with(const std::string& s, const char* tail) {
 
 std::string could_not_open(const char* name) { return std::string("Could not open file ") + name; }
 
-// The display FG_DISPLAY names: the RAM display for RAM or FG_RAM, else a
-// device of the kit's table; the help text when none can start.
-void start_display(plot_state& st) {
+// The display FG_DISPLAY names (unset or empty: the window): the RAM
+// display for RAM or FG_RAM, else a device of the kit's table; the help
+// text when none can start. Bitmap mode shows nothing: without a name it
+// draws on the RAM display, and a window's name gives only its framebuffer.
+// Keys come from the window when there is one.
+void start_display(plot_state& st, bool bitmap_mode) {
   const char* name = std::getenv("FG_DISPLAY");
   const std::string wanted = upper(name ? name : "");
-  if (wanted == "RAM" || wanted == "FG_RAM") {
+  if (wanted == "RAM" || wanted == "FG_RAM" || (wanted.empty() && bitmap_mode)) {
     if (!fg_init(st.display, fg_ram)) fatal_error(st, "RAM initialisation failed -\nprobably out of memory\n\n");
     return;
   }
-  const fg_device* device = name ? fg_find_device(name) : nullptr;
-  if (!device || !fg_init(st.display, *device)) fatal_error(st, display_help_text);
+  const fg_device* device = wanted.empty() ? &fg_window : fg_find_device(wanted);
+  if (!device) fatal_error(st, display_help_text(""));
+  if (bitmap_mode) {
+    if (!fg_init_unseen(st.display, *device)) fatal_error(st, out_of_memory_malloc);
+    return;
+  }
+  if (!fg_init(st.display, *device)) fatal_error(st, display_help_text(fg_window_failure()));
+  static_assert(fg_key_none == key_none && fg_key_closed == key_closed);
+  if (device->shown) st.keyboard.source = [&st] { return fg_read_key(st.display); };
 }
 
-// Until the menus are there, the keys wait for Quit.
-void run_until_quit(plot_state& st) {
-  while (!st.keyboard.ended) {
-    if (std::toupper(next_key(st.keyboard)) == 'Q') break;
+// What ends an interactive run besides Quit: closing the window quits;
+// the end of every key's source is a fatal error, so an unattended run
+// whose keys run out ends instead of waiting.
+void end_without_keys(plot_state& st, key_end why) {
+  if (why == WINDOW_CLOSED) {
+    fg_term(st.display);
+    std::exit(0);
   }
+  fatal_error(st, "No more keys: the keystroke script and the keyboard's input have ended");
 }
 
 int run(plot_state& st, int argc, char** argv) {
@@ -117,7 +140,7 @@ int run(plot_state& st, int argc, char** argv) {
     const std::string second = upper(argv[2]);
     if (second.find(".MSP") != std::string::npos || ends_with(second, ".PNG")) {
       bitmap_mode = true;
-      format = second.find(".MSP") != std::string::npos ? BITMAP_MSP : BITMAP_PNG;
+      format = bitmap_format_of(second);
       bitmap_name = argv[2];
     } else if (!open_script(st.keyboard, argv[2])) {
       fatal_error(st, could_not_open(argv[2]));
@@ -129,9 +152,10 @@ int run(plot_state& st, int argc, char** argv) {
   std::string text, message;
   if (!read_graph_file_text(graph_name, text, message)) fatal_error(st, message);
 
-  start_display(st);
+  start_display(st, bitmap_mode);
   install_interrupt_handler();
   compute_geometry(st);
+  create_menus(st);
 
   if (!load_graph(st, text, message)) fatal_error(st, message);
   text.clear();
@@ -148,7 +172,8 @@ int run(plot_state& st, int argc, char** argv) {
       return 1;
     }
   } else {
-    run_until_quit(st);
+    st.keyboard.on_end = [&st](key_end why) { end_without_keys(st, why); };
+    run_menus(st);
   }
   fg_term(st.display);
   return 0;

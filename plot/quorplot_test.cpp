@@ -48,9 +48,11 @@ struct run_dir {
   bool has(const std::string& name) const { return fs::exists(dir / name); }
 
   /// Runs quorplot with the arguments; display is FG_DISPLAY's value, or
-  /// null to leave it unset. Standard input is empty.
+  /// null to leave it unset. Standard input is empty, and no window can be
+  /// opened: there is no desktop.
   void run(const std::string& args, const char* display = "RAM") {
-    std::string command = "cd " + quoted(dir.string()) + " && ";
+    std::string command = "cd " + quoted(dir.string()) + " && unset DISPLAY WAYLAND_DISPLAY; ";
+    command += "export SDL_VIDEODRIVER=no-desktop-here; ";
     command += display ? "FG_DISPLAY=" + quoted(display) + " " : "unset FG_DISPLAY; ";
     command += "exec " + quoted(QUORPLOT_PATH) + " " + args + " </dev/null >stdout.txt 2>stderr.txt";
     const int s = std::system(command.c_str());
@@ -123,22 +125,39 @@ TEST(Quorplot, FatalPathMessagesAndStatus) {
 }
 
 TEST(Quorplot, DisplayChoice) {
-  // RAM and FG_RAM in any case choose the RAM display; anything else, or
-  // nothing, would need a graphics display this build does not have.
-  for (const char* display : {"RAM", "ram", "Fg_Ram", "FG_RAM"}) {
+  // Bitmap mode shows nothing: RAM and FG_RAM in any case, an empty or unset
+  // FG_DISPLAY choose the RAM display, a window's name only the size.
+  struct {
+    const char* display;
+    size_t bytes;
+  } bitmaps[] = {{"RAM", 32 + 348 * 90},     {"ram", 32 + 348 * 90}, {"Fg_Ram", 32 + 348 * 90},
+                 {"FG_RAM", 32 + 348 * 90},  {"", 32 + 348 * 90},    {nullptr, 32 + 348 * 90},
+                 {"vga12", 32 + 480 * 80},   {"CGAHIRES", 32 + 200 * 80}};
+  for (const auto& c : bitmaps) {
     run_dir r;
     r.file("GRAPH.ME", small_graph);
-    r.run("GRAPH.ME OUT.MSP", display);
-    EXPECT_EQ(0, r.status) << display;
-    EXPECT_EQ(32u + 348 * 90, r.file("OUT.MSP").size()) << display;
+    r.run("GRAPH.ME OUT.MSP", c.display);
+    EXPECT_EQ(0, r.status) << (c.display ? c.display : "unset") << r.out;
+    EXPECT_EQ(c.bytes, r.file("OUT.MSP").size()) << (c.display ? c.display : "unset");
   }
-  for (const char* display : {"VGA12", "", "RAMX", static_cast<const char*>(nullptr)}) {
+  // A name this build does not have, or a window where none can open, gives
+  // the help text, which names the displays there are.
+  struct {
+    const char* display;
+    const char* args;
+    bool why;  // says why the window did not open
+  } failures[] = {{"RAMX", "GRAPH.ME OUT.MSP", false}, {"VGA12", "GRAPH.ME", true},
+                  {"", "GRAPH.ME", true}, {nullptr, "GRAPH.ME", true}};
+  for (const auto& c : failures) {
     run_dir r;
     r.file("GRAPH.ME", small_graph);
-    r.run("GRAPH.ME OUT.MSP", display);
+    r.run(c.args, c.display);
     EXPECT_EQ(1, r.status);
-    EXPECT_EQ(0u, r.out.find("Fatal error in QUORPLOT\n\nUnable to initialize graphics display device.\n"));
-    EXPECT_NE(std::string::npos, r.out.find("\tVESA{0|1|2|3|5|7}\tVESA6A\n"));
+    EXPECT_EQ(0u, r.out.find("Fatal error in QUORPLOT\n\nUnable to initialize graphics display device.\n")) << r.out;
+    EXPECT_EQ(c.why, r.out.find("(no window can be opened: ") != std::string::npos) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("\"FG_DISPLAY=XXXX quorplot FILE\""));
+    EXPECT_NE(std::string::npos, r.out.find("\tWINDOW          640 x 480, the default\n"));
+    EXPECT_NE(std::string::npos, r.out.find("\tHERC            720 x 348  \tORCHIDPROHIRES  800 x 600\n"));
     EXPECT_NE(std::string::npos,
               r.out.find("See the QUORBIAN/QUORPLOT documentation for further details.\n"));
     EXPECT_FALSE(r.has("OUT.MSP"));
@@ -200,15 +219,23 @@ TEST(Quorplot, FailedBitmapSaveIsAnErrorNotASuccess) {
 }
 
 TEST(Quorplot, InteractiveRunsEndWithoutWaitingForEver) {
-  // With the keyboard's input at its end every wait returns; a keystroke
-  // script's Q quits; a third argument is ignored (interactive, no file).
-  for (const char* args : {"GRAPH.ME", "GRAPH.ME keys.txt", "GRAPH.ME OUT.MSP extra", ""}) {
+  // A keystroke script's Q quits. When the script and standard input have
+  // both ended no key can come: the run ends with a message and status 1.
+  // A third argument is ignored (interactive, no file).
+  struct {
+    const char* args;
+    int status;
+  } cases[] = {{"GRAPH.ME keys.txt", 0}, {"GRAPH.ME", 1}, {"GRAPH.ME OUT.MSP extra", 1}, {"", 1},
+               {"GRAPH.ME short.txt", 1}};
+  for (const auto& c : cases) {
     run_dir r;
     r.file("GRAPH.ME", small_graph);
     r.file("keys.txt", "xyzQ\n");
-    r.run(args);
-    EXPECT_EQ(0, r.status) << args;
-    EXPECT_EQ("", r.out) << args;
-    EXPECT_FALSE(r.has("OUT.MSP")) << args;
+    r.file("short.txt", "A\n");
+    r.run(c.args);
+    EXPECT_EQ(c.status, r.status) << c.args;
+    EXPECT_EQ(c.status ? fatal("No more keys: the keystroke script and the keyboard's input have ended") : "", r.out)
+        << c.args;
+    EXPECT_FALSE(r.has("OUT.MSP")) << c.args;
   }
 }
