@@ -225,7 +225,7 @@ int new_command(quorbian_state& st, std::string_view rest) {
   if (!column_word(st, word, index, 1)) return report_error(st, ERR_NOT_A_COLUMN, word);
   if (!sheet.insert_column(index)) {
     draw_screen(st);
-    return report_error(st, ERR_HEAP, " - cannot complete this operation.");
+    return report_error(st, ERR_HEAP, new_column_failure);
   }
   // Format first, so that a label up to the new width is accepted.
   int done = 1;

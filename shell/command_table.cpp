@@ -7,7 +7,9 @@
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
+#include "stats/anova.h"
 #include "stats/basics.h"
+#include "sheet/data_editor.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
 #include "stats/minimise.h"
@@ -27,7 +29,7 @@ const command_entry command_table[] = {
     {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
     // {"Wilcoxon [S] [col]", wilcoxon_command},
     {"Ttest [paired]", ttest_command},
-    // {"Anova [G or N] [col]", anova_command},
+    {"Anova [G or N] [col]", anova_command},
     // {"Kendall's [col col]", kendall_command},
     // {"Kolmogorov [G] [col]", kolmogorov_command},
     {"Regress [G] [col col [col]]", regress_command},
@@ -46,7 +48,7 @@ const command_entry command_table[] = {
     {"Input [filename or close]", input_command},
     {"Output [filename or close]", output_command},
     {"Log [filename or close]", log_command},
-    // {"Edit", edit_command},
+    {"Edit", edit_command},
     {"Screen", screen_command},
     {"Sort [d[own]] [col]", sort_command},
     {"Pause", pause_command},

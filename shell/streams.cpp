@@ -102,6 +102,24 @@ bool skip_stopped(bool& cut, int interrupt_pending) {
   return interrupt_pending != 0 || interrupt_waiting();
 }
 
+// The command line's editor: the PC keys, and the control keys of the usual
+// Unix line editors (Ctrl-A and Ctrl-E to either end, Ctrl-U and Ctrl-K to
+// delete to either end). The console gives Ctrl+letters as they are, so that
+// the data editor can give them meanings of its own.
+class command_line_editor : public line_editor {
+ public:
+  using line_editor::line_editor;
+  int translate(int key) override {
+    static const struct {
+      char letter;
+      int key;
+    } unix_keys[] = {{'A', key_home}, {'E', key_end}, {'K', key_ctrl_end}, {'U', key_ctrl_home}};
+    for (const auto& u : unix_keys)
+      if (key == key_of_char(uint8_t(u.letter - '@'))) return u.key;
+    return key;
+  }
+};
+
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view text) {
@@ -118,7 +136,7 @@ std::vector<std::string> split_words(std::string_view text) {
 
 shell_streams::shell_streams(quorbian_state& st, console& con)
     : st_(st), con_(con), levels_(max_input_depth + 1) {
-  editor_ = std::make_unique<line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
+  editor_ = std::make_unique<command_line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
   end_routine = [this](int status) {
     close_files();   // may report a failed last write
     if (con_.line_mode() && line_column_ != 0) con_.write_text("\n");
@@ -237,7 +255,7 @@ void shell_streams::check_interrupt() {
   if (!take_interrupt()) return;
   st_.interrupt_pending = 1;
   interrupted_ = true;
-  cmd_print(st_, "\nControl-C pressed - will complete current command before pausing\n");
+  cmd_print(st_, "\n%s\n", interrupt_notice);
 }
 
 void shell_streams::report_cut_line(size_t limit) {

@@ -225,6 +225,22 @@ TEST_F(shell_fixture, KeyboardLineThroughTheEditorWithHistory) {
   EXPECT_EQ(4u, streams.history().size());   // Echo one, second, third, thirdX
 }
 
+TEST_F(shell_fixture, UnixControlKeysAtThePrompt) {
+  const int ctrl_a = key_of_char(1), ctrl_e = key_of_char(5), ctrl_k = key_of_char(11), ctrl_u = key_of_char(21);
+  struct { std::vector<int> keys; const char* line; } cases[] = {
+      {{'b', 'c', ctrl_a, 'a', ctrl_e, 'd'}, "abcd\n"},
+      {{'a', 'b', 'c', key_left, key_left, ctrl_k}, "a\n"},
+      {{'a', 'b', 'c', key_left, ctrl_u}, "c\n"},
+  };
+  for (const auto& c : cases) {
+    con.keys.assign(c.keys.begin(), c.keys.end());
+    con.keys.push_back(key_enter);
+    std::string line;
+    read_line(st, line);
+    EXPECT_EQ(c.line, line);
+  }
+}
+
 TEST_F(shell_fixture, UpWithEmptyHistoryDoesNothing) {
   con.keys = {'a', key_up, key_down, 'b', key_enter};
   std::string line;

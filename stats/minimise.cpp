@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "expr/quorbian_state.h"
+#include "probability/accurate_sum.h"
 #include "sheet_model/containers.h"
 #include "stats/command_args.h"
 #include "stats/powell.h"
@@ -93,9 +94,9 @@ void out_print_long(quorbian_state& st, const std::string& text) {
 }
 
 /// The objective's value at the variables' present values: the expression
-/// summed in double over the selected rows, or evaluated once with
-/// current_row 0 on a sheet without rows. The walk stops at the first row
-/// whose evaluation reports an error, and none starts while an error is
+/// summed over the selected rows (compensated, in double), or evaluated once
+/// with current_row 0 on a sheet without rows. The walk stops at the first
+/// row whose evaluation reports an error, and none starts while an error is
 /// pending (the search stops on it anyway), so that a failing function is
 /// reported once rather than once a row and once a step.
 float sum_over_rows(quorbian_state& st, const sheet_expression& objective) {
@@ -105,14 +106,14 @@ float sum_over_rows(quorbian_state& st, const sheet_expression& objective) {
     sheet.current_row = 0;
     return float(objective.evaluate());
   }
-  double sum = 0;
+  compensated_sum sum;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
     sum += objective.evaluate();
     if (st.error_flag) break;
   }
-  return float(sum);
+  return float(sum.value());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Graph files that QUORBIAN's statistics commands write are drawn by QUORPLOT.
-# Plan: a command file writes a Basics, a Regress and a Chisq graph; QUORPLOT
+# Plan: a command file writes a Basics, a Regress, a Chisq and an Anova graph; QUORPLOT
 # draws each in bitmap mode on the RAM display and must end with status 0 and
 # a whole 720 x 348 MSP file. The Basics graph of AGE = 20, 20, 35 must draw
 # exactly as graphfile/examples/frequency.graph does (the same distribution,
@@ -29,11 +29,15 @@ Regress GREG.GR AGE WEIGHT
 Chisq GCHI.GR N 2 2
 10 20
 30 40
+Anova GAOV.GR WEIGHT
+2
+AGE = 20
+AGE = 35
 Quit
 y
 CMD
 "$quorbian" job.cmd /I < /dev/null > transcript.txt 2>&1 || fail "quorbian ended with $?"
-for f in GRAPH.ME REG.GR CHI.GR; do
+for f in GRAPH.ME REG.GR CHI.GR AOV.GR; do
   [ -s "$f" ] || { fail "$f was not written"; continue; }
   FG_DISPLAY=RAM "$quorplot" "$f" "$f.MSP" < /dev/null > "$f.log" 2>&1 || fail "quorplot $f ended with $?: $(cat "$f.log")"
   size=$(wc -c < "$f.MSP" 2>/dev/null || echo 0)

@@ -3,7 +3,9 @@
 # checks what a user sees: the frame, the prompt, Help, history, an unknown
 # command, word moves, Ctrl-C stopping a long Minimise, Quit restoring the
 # terminal, a fatal signal restoring it too, and the messages for a terminal
-# smaller than 80x25 and for one that cannot place its cursor.
+# smaller than 80x25 and for one that cannot place its cursor; and the data
+# editor, from Data through Edit to Data save and loading the saved file
+# again.
 # Usage: terminal-test.sh path/to/quorbian
 set -u
 program=$1
@@ -146,5 +148,50 @@ wait_for small "EXIT=1"
 tmux_ new-session -d -s dumb -x 80 -y 25 "cd '$work' && TERM=dumb '$program'; echo EXIT=\$?; sleep 60"
 wait_for dumb 'cannot use the terminal type "dumb"; run with /B for line mode'
 wait_for dumb "EXIT=1"
+
+# --- the data editor: two cells, a label and a new row changed at the keys a
+# user presses (an unknown key's escape sequence, a Ctrl+letter fallback and
+# a Ctrl-C on the way); Data save writes exactly those edits, and they load
+# back.
+printf 'HEIGHT WEIGHT AGE\n 172.5   70.2  31\n 160.0   55.0  42\n' > "$work/people.dat"
+printf 'HEIGHT MASS   AGE\n 181.5   70.2  31\n 160.0   61.5  42\n 150.0   48.5  19\n' > "$work/expected.dat"
+start edit 80 25
+wait_for edit "Please read QUORBIAN.DOC"
+tmux_ send-keys -t edit x
+wait_for edit "System [command]"
+tmux_ send-keys -t edit "Data people.dat" Enter
+wait_for edit "Total of 2 valid rows"
+tmux_ send-keys -t edit Edit Enter
+wait_for edit "Press ESC to finish editing"
+expect_row edit 1 "| HEIGHT WEIGHT AGE    "
+expect_row edit 2 "|  172.5   70.2  31    "
+expect_row edit 3 "|  160.0   55.0  42    "
+expect_row edit 20 "|  ^A=^Home ^E=^End ^T=^PgUp ^L=^PgDn ^R=^Right ^P=Shift+Tab  (^ is Ctrl)"
+expect_row edit 22 "|  Row: 1      Col:1    "
+tmux_ send-keys -t edit 181.5 Down
+wait_for edit "Row: 2      Col:1 "
+tmux_ send-keys -t edit -l "$(printf '\033[99~')"
+tmux_ send-keys -t edit Right 61.5 Up Up
+wait_for edit "Row: 0      Col:2 "
+expect_row edit 2 "|  181.5   70.2  31    "
+expect_row edit 3 "|  160.0   61.5  42    "
+tmux_ send-keys -t edit MASS C-l Enter        # Ctrl+L stands for Ctrl+PgDn: to the last row
+wait_for edit "Row: 3      Col:1 "
+tmux_ send-keys -t edit C-c                   # noted for after the command; the editing goes on
+wait_for edit "Control-C pressed - will complete current command before pausing"
+tmux_ send-keys -t edit 150 Right 48.5 Right 19 Escape
+wait_for edit "Finished editing"
+tmux_ send-keys -t edit "Data save out.dat" Enter
+i=0
+while [ $i -lt 100 ] && ! cmp -s "$work/expected.dat" "$work/out.dat"; do
+  sleep 0.1
+  i=$((i + 1))
+done
+cmp -s "$work/expected.dat" "$work/out.dat" || { echo "FAIL: the saved file is not the edited sheet:"; cat "$work/out.dat"; failed=1; }
+tmux_ send-keys -t edit Screen Enter "Data out.dat" Enter List Enter
+wait_for edit "Listing all data rows:"
+screen edit | grep -A4 "Listing all data rows:" | sed 's/ *|$//' > "$work/listed"
+printf '| Listing all data rows:\n| HEIGHT MASS   AGE\n|  181.5   70.2  31\n|  160.0   61.5  42\n|  150.0   48.5  19\n' |
+  cmp -s - "$work/listed" || { echo "FAIL: the saved file loads back as:"; cat "$work/listed"; failed=1; }
 
 exit $failed

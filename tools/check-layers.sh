@@ -16,7 +16,7 @@ allowed() {
     sheet_model) echo "session" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
-    sheet)       echo "expr express probability session sheet_model ranking fileio" ;;
+    sheet)       echo "console expr express probability session sheet_model ranking fileio" ;;
     graphfile)   echo "express probability fileio" ;;
     stats)       echo "expr express probability session sheet_model ranking graphfile" ;;
     shell)       echo "console stats sheet expr express probability session sheet_model ranking graphfile" ;;
