@@ -15,6 +15,7 @@
 #include "stats/component.h"
 #include "stats/kendall.h"
 #include "stats/kolmogorov.h"
+#include "stats/minimise.h"
 #include "stats/multiple.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
@@ -39,7 +40,7 @@ const command_entry command_table[] = {
     {"Regress [G] [col col [col]]", regress_command},
     {"Multiple regression [col [col]]", multiple_command},
     {"Component analysis [G]", component_command},
-    // {"Minimise [expression]", minimise_command},
+    {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
     {"Arithmetic [expression]", arithmetic_command},
