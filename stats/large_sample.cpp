@@ -181,6 +181,34 @@ std::string expected_unpaired(const data_sheet& sheet, int a, int b, float perce
   return text;
 }
 
+std::string expected_regress(const data_sheet& sheet, float percent) {
+  const std::vector<long double> x = column_values(sheet, x_column), y = column_values(sheet, y_column);
+  const moments mx = moments_of(x), my = moments_of(y);
+  exact_sum products;
+  for (size_t i = 0; i < x.size(); ++i) products.add((x[i] - mx.mean) * (y[i] - my.mean));
+  const long double n = x.size(), df = n - 2;
+  const long double b = products.sum / mx.m2, a = my.mean - b * mx.mean;
+  const long double r = products.sum / std::sqrt(mx.m2 * my.m2);
+  const long double t = r * std::sqrt(df / (1 - r * r)), se = b / t;
+  std::string text = "\nLinear regression using C1 (X) and C2 (Y)\n";
+  text += format_text("Regression of C2 on C1: C2 = %.3f + %.3f * C1\n", double(a), double(b));
+  text += format_text("Correlation coefficient r = %.3f\n", double(r));
+  const float alpha = (100 - percent) / 100;
+  if (percent != 0) {
+    const long double z = std::atanh(r), spread = normal_quantile(alpha / 2) / std::sqrt(n - 3);
+    text += format_text("%.1f%% confidence limits for r: %5.3f and %5.3f\n", double(percent),
+                        double(std::tanh(z - spread)), double(std::tanh(z + spread)));
+  }
+  text += format_text("SE(b)= %5.3f Significance: t = %5.3f, %ld df\np = %6.4f\n", double(se), double(t), long(df),
+                      t_two_tailed(double(t), double(df)));
+  if (percent != 0) {
+    const long double upper = b + t_quantile(alpha, float(df)) * se;
+    text += format_text("%.1f%% confidence limits for gradient: %5.3f and %5.3f\n", double(percent),
+                        double(2 * b - upper), double(upper));
+  }
+  return text;
+}
+
 std::string expected_anova(const data_sheet& sheet) {
   // The sums of the textbook form: N, S = Σx, Q = Σx², B = Σ (Σx)²/n.
   long double n_all = 0, b = 0;

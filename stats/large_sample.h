@@ -27,6 +27,8 @@ std::string expected_basics(const data_sheet& sheet, float percent);
 std::string expected_paired(const data_sheet& sheet, float percent);
 /// What "Ttest X" prints with the conditions "G = <a>" and "G = <b>".
 std::string expected_unpaired(const data_sheet& sheet, int a, int b, float percent);
+/// What "Regress X Y" prints.
+std::string expected_regress(const data_sheet& sheet, float percent);
 /// What "Anova X" prints with the three groups "G = 1", "G = 2", "G = 3".
 std::string expected_anova(const data_sheet& sheet);
 /// What "Anova N X" prints with the same three groups.

@@ -15,6 +15,7 @@
 #include "stats/anova.h"
 #include "stats/basics.h"
 #include "stats/large_sample.h"
+#include "stats/regress.h"
 #include "stats/ttest.h"
 
 namespace {
@@ -71,6 +72,11 @@ void unpaired_t(benchmark::State& state) {
       [](const data_sheet& s) { return expected_unpaired(s, 1, 2, 95); });
 }
 
+void regress(benchmark::State& state) {
+  timed(state, [](sample_state& st) { return regress_command(st, " X Y\n"); },
+        [](const data_sheet& s) { return expected_regress(s, 95); });
+}
+
 void anova(benchmark::State& state) {
   timed(
       state,
@@ -96,5 +102,6 @@ void kruskal_wallis(benchmark::State& state) {
 BENCHMARK(basics)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(paired_t)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(unpaired_t)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(regress)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(anova)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(kruskal_wallis)->Arg(1000000)->Arg(10000000)->Unit(benchmark::kMillisecond)->Iterations(2);

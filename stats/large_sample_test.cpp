@@ -8,6 +8,7 @@
 #include "stats/basics.h"
 #include "stats/inference_test_util.h"
 #include "stats/large_sample.h"
+#include "stats/regress.h"
 #include "stats/ttest.h"
 
 namespace {
@@ -43,6 +44,11 @@ TEST_F(LargeSample, UnpairedTest) {
   st->answers({"G = 1", "G = 2"});
   EXPECT_EQ(1, ttest_command(*st, " X\n"));
   EXPECT_EQ(expected_unpaired(st->sheet, 1, 2, 95), st->script.out);
+}
+
+TEST_F(LargeSample, Regress) {
+  EXPECT_EQ(1, regress_command(*st, " X Y\n"));
+  EXPECT_EQ(expected_regress(st->sheet, 95), st->script.out);
 }
 
 TEST_F(LargeSample, Anova) {
