@@ -1,5 +1,6 @@
 #include "sheet_expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -111,6 +112,26 @@ double variable_node::evaluate() { return sheet_.variable_values[static_cast<siz
 expr_node* row_node::clone() { return make_expr_node<row_node>(sheet_); }
 expr_node* column_node::clone() { return make_expr_node<column_node>(sheet_, column); }
 expr_node* variable_node::clone() { return make_expr_node<variable_node>(sheet_, index); }
+
+namespace {
+
+void add_columns_read(const expr_node* node, std::vector<int>& columns) {
+  if (!node) return;
+  if (const auto* c = dynamic_cast<const column_node*>(node)) columns.push_back(c->column);
+  if (const auto* m = dynamic_cast<const macro_node*>(node); m && m->compiled)
+    add_columns_read(m->compiled->root(), columns);
+  for (int i = 0; i < node->child_count; ++i) add_columns_read(node->child[i], columns);
+}
+
+}  // namespace
+
+std::vector<int> columns_read(const expression& e) {
+  std::vector<int> columns;
+  add_columns_read(e.root(), columns);
+  std::sort(columns.begin(), columns.end());
+  columns.erase(std::unique(columns.begin(), columns.end()), columns.end());
+  return columns;
+}
 
 // }====
 

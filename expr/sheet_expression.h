@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "express/express.h"
 #include "sheet_model/containers.h"
@@ -54,6 +55,10 @@ class column_node : public expr_node {
  private:
   const data_sheet& sheet_;
 };
+
+/// The columns a compiled expression names, within the macros it names too,
+/// each once, in increasing order: every column its value can depend on.
+std::vector<int> columns_read(const expression& e);
 
 /// A variable: index 0..19 for V1..V20, 20..39 for VV1..VV20.
 class variable_node : public expr_node {

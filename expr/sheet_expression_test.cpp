@@ -130,6 +130,25 @@ TEST_F(SheetNames, MacroTextIsCompiledAgainByTheNextUse) {
   EXPECT_EQ(2, calc("M"));
 }
 
+TEST_F(SheetNames, ColumnsRead) {
+  add_macro("SQ", "C1 * C1");
+  add_macro("PLUS", "SQ + E");
+  struct {
+    const char* text;
+    std::vector<int> columns;
+  } cases[] = {
+      {"V3 * 2 + ROW", {}},
+      {"C3 + C2 * height - C3", {1, 2, 3}},
+      {"PLUS / C3", {1, 3, 4}},  // through both macros
+  };
+  for (auto& c : cases) {
+    sheet_expression e(st);
+    std::string text = c.text;
+    ASSERT_TRUE(e.compile(text)) << c.text;
+    EXPECT_EQ(c.columns, columns_read(e)) << c.text;
+  }
+}
+
 TEST_F(SheetNames, MacrosNamingMacros) {
   add_macro("SQ", "C1 * C1");
   add_macro("SQSUM", "SQ + SQ");  // never reached: SQ is a prefix of it

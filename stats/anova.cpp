@@ -13,6 +13,7 @@
 #include "stats/graph_option.h"
 #include "stats/group_conditions.h"
 #include "stats/kruskal_wallis.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -28,8 +29,8 @@ constexpr uint32_t selected_row = uint32_t{1} << 31;
 
 /// Each group's values gathered over the selected rows. With `memberships`,
 /// also every row's groups (selected_row added for a selected row). False
-/// after an error report: a value of a group that is not a finite number, or
-/// no memory for the memberships.
+/// after an error report: a value of a group missing or infinite, or no memory
+/// for the memberships.
 bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups,
             std::vector<running_moments>& moments, std::vector<uint32_t>* memberships) {
   data_sheet& sheet = st.sheet;
@@ -46,10 +47,8 @@ bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups
     const uint32_t in = group_membership(groups);
     if (memberships) (*memberships)[static_cast<size_t>(sheet.current_row)] = in | selected_row;
     if (in == 0) continue;
+    if (!usable_value(st, sheet.current_row, column)) return false;
     const float x = sheet.cell(sheet.current_row, column);
-    if (!std::isfinite(x))
-      return report_error(st, ERR_BAD_VALUE, format_text(" - a value of the groups is not a finite number (row %d)",
-                                                         sheet.current_row + 1));
     for (size_t g = 0; g < groups.size(); ++g)
       if (in & (uint32_t{1} << g)) moments[g].add(decimal_value(x));
   }

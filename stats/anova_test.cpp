@@ -166,9 +166,9 @@ TEST(Anova, DataThatCannotBeCompared) {
       // Fractions whose single-precision sums do not cancel exactly.
       {" G X", {{0.1f, 0.1f, 0.1f}, {0.7f, 0.7f}}, "Error: bad value  - the values do not vary within the groups"},
       {" N X", {{3, 3}, {3, 3, 3}}, "Error: bad value  - all values are equal"},
-      {" G X", {{1, nan}, {2, 3}}, "Error: bad value  - a value of the groups is not a finite number (row 2)"},
-      {" G X", {{1, 2}, {2, inf}}, "Error: bad value  - a value of the groups is not a finite number (row 4)"},
-      {" N X", {{1, 2}, {nan, 3}}, "Error: bad value  - a value of the groups is not a number (row 3)"},
+      {" G X", {{1, nan}, {2, 3}}, "Error: bad value  - C1 (X) row 2 is missing"},
+      {" G X", {{1, 2}, {2, inf}}, "Error: bad value  - C1 (X) row 4 is infinite"},
+      {" N X", {{1, 2}, {nan, 3}}, "Error: bad value  - C1 (X) row 3 is missing"},
   };
   for (auto& c : cases) {
     in_temp_directory dir;

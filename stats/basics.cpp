@@ -11,6 +11,7 @@
 #include "graphfile/graph_writer.h"
 #include "expr/quorbian_state.h"
 #include "stats/graph_option.h"
+#include "stats/value_check.h"
 #include "probability/accurate_sum.h"
 #include "probability/probability.h"
 #include "ranking/rank_table.h"
@@ -92,8 +93,9 @@ bool read_arguments(quorbian_state& st, std::string_view rest, request& req) {
 
 /// The selected rows' values, in row order, and the same values in the rank
 /// table (unless it cannot be made or grown: then `ranked` is false, after an
-/// error report, and the rest of the report goes on without it). False when
-/// memory is too short even for the values.
+/// error report, and the rest of the report goes on without it). False after
+/// an error report: a value missing or infinite, or memory too short even for
+/// the values.
 bool gather(quorbian_state& st, int column, std::vector<float>& values, rank_table& table, bool& ranked) {
   data_sheet& sheet = st.sheet;
   ranked = table.create(sheet.row_count, 2);
@@ -105,6 +107,7 @@ bool gather(quorbian_state& st, int column, std::vector<float>& values, rank_tab
   }
   for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
     if (!row_selected(st)) continue;
+    if (!usable_value(st, sheet.current_row, column)) return false;
     const float value = sheet.cell(sheet.current_row, column);
     values.push_back(value);
     if (ranked && !table.add(value, sheet.current_row, 0)) {
@@ -151,8 +154,7 @@ basics_figures describe_values(std::span<const float> values, float percent) {
     f.upper = f.mean + t * f.se;
     f.lower = 2 * f.mean - f.upper;
   }
-  // With no spread at all both would divide zero by zero. (A value that is
-  // not a number makes the squares one too, and the figures then show it.)
+  // With no spread at all both would divide zero by zero.
   f.shape = squares != 0;
   if (f.shape) {
     const double s = f.sd;

@@ -241,13 +241,29 @@ TEST_F(Basics, AllValuesEqual) {
   EXPECT_EQ(0, vv(13));
 }
 
-// A value that is not a number (a data file may hold "nan") spreads to every
-// figure after the mean; the values are not called equal.
-TEST_F(Basics, ValueThatIsNotANumber) {
-  add_column("K", {7, std::nanf(""), 8});
+// A missing value (an empty field of a data file) or an infinite one in a
+// row the command reads stops it with nothing printed or recorded; one in a
+// row left out, by the row flags or by the IF clause, or in another column
+// does not.
+TEST_F(Basics, MissingAndInfiniteValues) {
+  const float nan = std::nanf(""), inf = INFINITY;
+  add_column("K", {7, nan, 8, 9, -inf});
+  add_column("L", {nan, 1, 2, 3, 4});
+  st.sheet.variable(-21) = 5;
+  EXPECT_EQ(0, run(" K\n"));
+  EXPECT_EQ("Error: bad value  - C1 (K) row 2 is missing", io.cmd);
+  EXPECT_EQ("", io.out);
+  EXPECT_EQ(5, vv(1));
+  EXPECT_EQ(0, run(" K IF ROW != 2\n"));
+  EXPECT_EQ("Error: bad value  - C1 (K) row 5 is infinite", io.cmd);
+  EXPECT_EQ("", io.out);
+  EXPECT_EQ(1, run(" K IF L > 1 & ROW < 5\n"));
+  EXPECT_NE(std::string::npos, io.out.find("Column total = 17.0 Number of items = 2\n")) << io.out;
+  st.sheet.cell(1, 0) = 0;
+  st.sheet.cell(4, 0) = 0;
   EXPECT_EQ(1, run(" K\n"));
-  EXPECT_EQ(std::string::npos, io.out.find("all values are equal")) << io.out;
-  EXPECT_NE(std::string::npos, io.out.find("Skewness =    nan   Kurtosis =    nan\n")) << io.out;
+  EXPECT_NE(std::string::npos, io.out.find("Column total = 24.0 Number of items = 3\n")) << io.out;
+  EXPECT_EQ(std::string::npos, io.out.find("nan")) << io.out;
 }
 
 TEST_F(Basics, DecimalsAndWidthOfTheColumn) {

@@ -1,6 +1,5 @@
 #include "stats/column_list.h"
 
-#include <cmath>
 #include <string>
 
 #include "expr/quorbian_state.h"
@@ -40,19 +39,6 @@ bool read_column_lines(quorbian_state& st, int k, std::vector<int>& columns) {
     const std::vector<std::string> words = command_words(line, 1);
     const std::string word = words.empty() ? std::string() : words[0];
     if (!column_reference(st.sheet, word, c)) return report_error(st, ERR_NOT_A_COLUMN, word);
-  }
-  return true;
-}
-
-bool finite_values(quorbian_state& st, const std::vector<int>& columns) {
-  const data_sheet& sheet = st.sheet;
-  for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) continue;
-    for (int c : columns)
-      if (!std::isfinite(sheet.cell(r, c)))
-        return report_error(st, ERR_BAD_VALUE,
-                            format_text(" - C%d (%s) holds a value that is not a finite number", c,
-                                        sheet.headers[size_t(c)].label.c_str()));
   }
   return true;
 }

@@ -27,10 +27,6 @@ bool column_count_from(quorbian_state& st, std::string_view line, int lowest, in
 /// further line is read). False after the error.
 bool read_column_lines(quorbian_state& st, int k, std::vector<int>& columns);
 
-/// Error 8 naming the first of the columns with a selected value that is not
-/// a finite number (not a number, or infinite). False after the error.
-bool finite_values(quorbian_state& st, const std::vector<int>& columns);
-
 /// The number of selected rows.
 int selected_rows(const data_sheet& sheet);
 

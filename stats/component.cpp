@@ -9,6 +9,7 @@
 #include "sheet/sheet_commands.h"
 #include "stats/command_args.h"
 #include "stats/graph_option.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int multiple_plot(quorbian_state& st, const std::string& name, const std::vector
 bool usable_data(quorbian_state& st, const std::vector<int>& columns) {
   const data_sheet& sheet = st.sheet;
   if (selected_rows(sheet) == 0) return report_error(st, ERR_NO_DATA_ROWS, " - no rows are selected");
-  if (!finite_values(st, columns)) return false;
+  if (!usable_rows(st, columns)) return false;
   for (int c : columns)
     if (column_varies(sheet, c)) return true;
   return report_error(st, ERR_BAD_VALUE, " - none of the columns varies");

@@ -177,7 +177,7 @@ TEST(Component, Errors) {
       {" G 1", {}, rows, "Error: bad value  - 1 columns: at least 2 are needed"},
       {" 2", {"C1", "X"}, rows, "Error: not a column X"},
       {" 1", {"C3", "0"}, rows, "Error: bad value  - none of the columns varies"},
-      {" 2", {"C1", "C2", "0"}, {{1, 2}, {std::nanf(""), 3}, {3, 1}}, "Error: bad value  - C1 (A) holds a value that is not a finite number"},
+      {" 2", {"C1", "C2", "0"}, {{1, 2}, {std::nanf(""), 3}, {3, 1}}, "Error: bad value  - C1 (A) row 2 is missing"},
       {" 3", {"C1", "C2", "C3", "0"}, {{1, 2, 3}, {2, 1, 5}}, "Error: mathematical error in matrix decomposition - cannot complete this command"},
       {" Gnodir/out 2", {"C1", "C2"}, rows, "Error: could not open file nodir/out"},
   };

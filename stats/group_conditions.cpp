@@ -1,12 +1,12 @@
 #include "stats/group_conditions.h"
 
 #include <cctype>
-#include <cmath>
 #include <new>
 
 #include "expr/quorbian_state.h"
 #include "ranking/rank_table.h"
 #include "stats/command_args.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -98,12 +98,12 @@ bool rank_two_groups(quorbian_state& st, int column, rank_table& table, group_co
   for (int row = 0; row < sheet.row_count; ++row) {
     if (!sheet.row_valid(row)) continue;
     sheet.current_row = row;
+    const bool in[2] = {expr_true(groups[0].condition->evaluate()), expr_true(groups[1].condition->evaluate())};
+    if (!in[0] && !in[1]) continue;
+    if (!usable_value(st, row, column)) return false;
     const float value = sheet.cell(row, column);
     for (int g = 0; g < 2; ++g) {
-      if (!expr_true(groups[g].condition->evaluate())) continue;
-      if (std::isnan(value))
-        return report_error(st, ERR_BAD_VALUE,
-                            format_text(" - a value of C%d in the %s group is not a number", column, names[g]));
+      if (!in[g]) continue;
       if (!table.add(value, row, g)) return report_error(st, ERR_HEAP, " - cannot complete this operation");
       ++counts[g];
     }

@@ -52,7 +52,7 @@ uint32_t group_membership(std::vector<group_condition>& groups);
 /// flag is set to each group whose condition holds (so a row that meets both
 /// is in both), as items of `table` (made for two groups and twice the rows),
 /// counting them in `counts`; then sorts and ranks the table. False after an
-/// error report: a condition that does not compile, a value that is not a
-/// number, an empty group, or memory short.
+/// error report: a condition that does not compile, a value missing or
+/// infinite, an empty group, or memory short.
 bool rank_two_groups(quorbian_state& st, int column, rank_table& table, group_condition (&groups)[2],
                      int (&counts)[2]);

@@ -9,6 +9,7 @@
 #include "probability/probability.h"
 #include "stats/command_args.h"
 #include "stats/command_input.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -55,18 +56,12 @@ tie_sums sums_of(const std::vector<tie_group>& groups) {
 }
 
 /// Reports the error and returns false when a column's values cannot be
-/// ranked: a value that is not a number, or values all equal (S would be 0
-/// whatever the other column, with no variance).
-bool usable_data(quorbian_state& st, const std::vector<float>& values, int column) {
-  const data_sheet& sheet = st.sheet;
-  auto refuse = [&](const char* why) {
-    return report_error(st, ERR_BAD_VALUE,
-                        format_text(" - C%d (%s) %s", column, sheet.headers[size_t(column)].label.c_str(), why));
-  };
-  if (std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); }))
-    return refuse("holds a value that is not a number");
+/// ranked: values all equal (S would be 0 whatever the other column, with no
+/// variance).
+bool varies(quorbian_state& st, const std::vector<float>& values, int column) {
   if (std::all_of(values.begin(), values.end(), [&](float v) { return v == values[0]; }))
-    return refuse("does not vary");
+    return report_error(st, ERR_BAD_VALUE,
+                        format_text(" - C%d (%s) does not vary", column, st.sheet.header(column).label.c_str()));
   return true;
 }
 
@@ -185,11 +180,12 @@ int kendall_command(quorbian_state& st, std::string_view rest) {
     std::vector<float> xs, ys;
     for (int row = 0; row < sheet.row_count; ++row) {
       if (!sheet.row_valid(row)) continue;
+      if (!usable_value(st, row, x) || !usable_value(st, row, y)) return 0;
       xs.push_back(sheet.cell(row, x));
       ys.push_back(sheet.cell(row, y));
     }
     if (xs.size() < 2) return report_error(st, ERR_NO_DATA_ROWS, " - the rank correlation needs at least two rows");
-    if (!usable_data(st, xs, x) || !usable_data(st, ys, y)) return 0;
+    if (!varies(st, xs, x) || !varies(st, ys, y)) return 0;
     r = kendall_statistics(static_cast<int64_t>(xs.size()), count_kendall_pairs(xs, ys));
   } catch (const std::bad_alloc&) {
     return report_error(st, ERR_HEAP, " - cannot complete this command");

@@ -188,7 +188,7 @@ TEST(Kendall, DataItCannotUse) {
       {{{1, 2}}, " X Y", "Error: no data rows  - the rank correlation needs at least two rows"},
       {{{1, 2}, {1, 3}, {1, 1}}, " X Y", "Error: bad value  - C1 (X) does not vary"},
       {{{1, 2}, {2, 2}, {3, 2}}, " X Y", "Error: bad value  - C2 (Y) does not vary"},
-      {{{1, 2}, {NAN, 3}, {3, 1}}, " X Y", "Error: bad value  - C1 (X) holds a value that is not a number"},
+      {{{1, 2}, {NAN, 3}, {3, 1}}, " X Y", "Error: bad value  - C1 (X) row 2 is missing"},
       {{{1, 2}, {2, 3}}, " X Z", "Error: not a column Z"},
       {{{1, 2}, {2, 3}}, " X V1", "Error: not a column V1"},
   };

@@ -144,7 +144,7 @@ TEST(Kolmogorov, DataItCannotUse) {
   } cases[] = {
       {{1, 2, 3}, " X", {"X>5\n", "X>0\n"}, "Error: no data rows  - the first group has no rows"},
       {{1, 2, 3}, " X", {"X>0\n", "X>5\n"}, "Error: no data rows  - the second group has no rows"},
-      {{1, NAN, 3}, " X", {"ROW<3\n", "ROW>=3\n"}, "Error: bad value  - a value of C1 in the first group is not a number"},
+      {{1, NAN, 3}, " X", {"ROW<3\n", "ROW>=3\n"}, "Error: bad value  - C1 (X) row 2 is missing"},
       {{1, 2, 3}, " G C9", {}, "Error: not a column C9"},
   };
   for (auto& c : cases) {

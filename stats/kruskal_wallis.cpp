@@ -8,11 +8,12 @@
 #include "ranking/rank_table.h"
 #include "stats/command_args.h"
 #include "stats/group_conditions.h"
+#include "stats/value_check.h"
 
 namespace {
 
 /// Every group's values, ranked together, over the rows whose flag is set.
-/// False after an error report: a value of a group that is not a number, or
+/// False after an error report: a value of a group missing or infinite, or
 /// memory short for the table.
 bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups, rank_table& table) {
   data_sheet& sheet = st.sheet;
@@ -25,10 +26,8 @@ bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups
     if (!sheet.row_valid(sheet.current_row)) continue;
     const uint32_t in = group_membership(groups);
     if (in == 0) continue;
+    if (!usable_value(st, sheet.current_row, column)) return false;
     const float x = sheet.cell(sheet.current_row, column);
-    if (std::isnan(x))
-      return report_error(st, ERR_BAD_VALUE,
-                          format_text(" - a value of the groups is not a number (row %d)", sheet.current_row + 1));
     for (size_t g = 0; g < groups.size(); ++g)
       if ((in & (uint32_t{1} << g)) && !table.add(x, sheet.current_row, static_cast<int>(g))) return short_of_memory();
   }

@@ -11,6 +11,7 @@
 #include "sheet_model/containers.h"
 #include "stats/command_args.h"
 #include "stats/powell.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -148,6 +149,9 @@ int minimise_command(quorbian_state& st, std::string_view rest) {
   bool any_row = false;
   for (int r = 0; r < sheet.row_count && !any_row; ++r) any_row = sheet.row_valid(r);
   if (sheet.row_count > 0 && !any_row) return report_error(st, ERR_NO_DATA_ROWS, " - every row is narrowed out");
+  // The objective reads every column the function reads, and the column
+  // fitted to.
+  if (!usable_rows(st, columns_read(objective))) return 0;
 
   cmd_print(st, "Performing iteration - please wait...\n");
   float minimum = 0;

@@ -8,6 +8,7 @@
 #include "probability/probability.h"
 #include "stats/column_list.h"
 #include "stats/command_args.h"
+#include "stats/value_check.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ bool usable_data(quorbian_state& st, int y, const std::vector<int>& x) {
     return report_error(st, ERR_NO_DATA_ROWS, format_text(" - the regression needs at least %d rows", k + 2));
   std::vector<int> all = x;
   all.insert(all.begin(), y);
-  if (!finite_values(st, all)) return false;
+  if (!usable_rows(st, all)) return false;
   if (!column_varies(sheet, y))
     return report_error(st, ERR_BAD_VALUE,
                         format_text(" - C%d (%s) does not vary", y, sheet.headers[size_t(y)].label.c_str()));

@@ -237,8 +237,8 @@ TEST(Multiple, Errors) {
       {" C1", {"2", "C2", "C7"}, rows, "Error: not a column C7"},
       {" C1", {"2", "C2", "C3"}, {{1, 2, 3}, {2, 3, 1}, {3, 5, 2}}, "Error: no data rows  - the regression needs at least 4 rows"},
       {" C3", {"1", "C2"}, rows, "Error: bad value  - C3 (C) does not vary"},
-      {" C1", {"1", "C2"}, {{1, 2}, {2, std::nanf("")}, {3, 4}}, "Error: bad value  - C2 (B) holds a value that is not a finite number"},
-      {" C1", {"1", "C2"}, {{1, 2}, {2, INFINITY}, {3, 4}}, "Error: bad value  - C2 (B) holds a value that is not a finite number"},
+      {" C1", {"1", "C2"}, {{1, 2}, {2, std::nanf("")}, {3, 4}}, "Error: bad value  - C2 (B) row 2 is missing"},
+      {" C1", {"1", "C2"}, {{1, 2}, {2, INFINITY}, {3, 4}}, "Error: bad value  - C2 (B) row 2 is infinite"},
   };
   for (auto& c : cases) {
     stats_state st;

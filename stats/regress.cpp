@@ -7,6 +7,7 @@
 #include "expr/quorbian_state.h"
 #include "stats/command_args.h"
 #include "stats/graph_option.h"
+#include "stats/value_check.h"
 #include "probability/probability.h"
 
 namespace {
@@ -29,33 +30,29 @@ std::vector<std::string> read_words(quorbian_state& st, size_t most) {
 }
 
 /// Reports the error and returns false when the data cannot be fitted: fewer
-/// than three rows, a column whose values are all equal, a value that is not
-/// a number, or a value whose single-precision square overflows (the sums of squares would be infinite
-/// and r would come out 0 whatever the data).
+/// than three rows, a value missing or infinite, a column whose values are
+/// all equal, or a value whose single-precision square overflows (the sums of
+/// squares would be infinite and r would come out 0 whatever the data).
 bool usable_data(quorbian_state& st, int x, int y) {
   const data_sheet& sheet = st.sheet;
   int n = 0;
   float x0 = 0, y0 = 0;
   bool x_varies = false, y_varies = false, x_too_large = false, y_too_large = false;
-  bool x_not_number = false, y_not_number = false;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
+    if (!usable_value(st, r, x) || !usable_value(st, r, y)) return false;
     const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
     if (n++ == 0) x0 = xv, y0 = yv;
     x_varies = x_varies || xv != x0;
     y_varies = y_varies || yv != y0;
     x_too_large = x_too_large || !std::isfinite(xv * xv);
     y_too_large = y_too_large || !std::isfinite(yv * yv);
-    x_not_number = x_not_number || std::isnan(xv);
-    y_not_number = y_not_number || std::isnan(yv);
   }
   if (n < 3) return report_error(st, ERR_NO_DATA_ROWS, " - the regression needs at least three rows");
   auto refuse = [&](int c, const char* why) {
     return report_error(st, ERR_BAD_VALUE,
                         format_text(" - C%d (%s) %s", c, sheet.headers[size_t(c)].label.c_str(), why));
   };
-  if (x_not_number) return refuse(x, "holds a value that is not a number");
-  if (y_not_number) return refuse(y, "holds a value that is not a number");
   if (x_too_large) return refuse(x, "holds values too large to square");
   if (y_too_large) return refuse(y, "holds values too large to square");
   if (!x_varies) return refuse(x, "does not vary");

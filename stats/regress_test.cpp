@@ -188,7 +188,7 @@ TEST(Regress, Errors) {
       {" C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}, {4, 1}},
        "Error: bad value  - C2 (B) holds values too large to square"},
       {" C1 C2", {{1, 1}, {std::nanf(""), 2}, {3, 4}},
-       "Error: bad value  - C1 (A) holds a value that is not a number"},
+       "Error: bad value  - C1 (A) row 2 is missing"},
       {" Gnodir/out C1 C2", small, "Error: could not open file nodir/out"},
   };
   for (auto& c : cases) {

@@ -6,6 +6,7 @@
 #include "stats/command_args.h"
 #include "stats/command_input.h"
 #include "stats/group_conditions.h"
+#include "stats/value_check.h"
 #include "probability/accurate_sum.h"
 #include "probability/probability.h"
 #include "expr/quorbian_state.h"
@@ -61,9 +62,8 @@ int paired_test(quorbian_state& st, const std::vector<std::string>& words) {
   running_moments d;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
-    const double x = decimal_value(sheet.cell(r, second)) - decimal_value(sheet.cell(r, first));
-    if (std::isnan(x)) return report_error(st, ERR_BAD_VALUE, " - a difference is not a number");
-    d.add(x);
+    if (!usable_value(st, r, first) || !usable_value(st, r, second)) return 0;
+    d.add(decimal_value(sheet.cell(r, second)) - decimal_value(sheet.cell(r, first)));
   }
   if (d.count() < 2) return report_error(st, ERR_NO_DATA_ROWS, " - the paired test needs at least two rows");
   // Equal differences have no variance, and a t would be a division by zero.
@@ -154,12 +154,12 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
-    const float x = sheet.cell(r, column);
-    for (group& g : groups) {
-      if (!expr_true(g.condition->evaluate())) continue;
-      if (std::isnan(x)) return report_error(st, ERR_BAD_VALUE, " - a value of the groups is not a number");
-      g.values.add(decimal_value(x));
-    }
+    const bool in[2] = {expr_true(groups[0].condition->evaluate()), expr_true(groups[1].condition->evaluate())};
+    if (!in[0] && !in[1]) continue;
+    if (!usable_value(st, r, column)) return 0;
+    const double x = decimal_value(sheet.cell(r, column));
+    for (int g = 0; g < 2; ++g)
+      if (in[g]) groups[g].values.add(x);
   }
   for (int g = 0; g < 2; ++g) {
     if (groups[g].values.count() < 2)

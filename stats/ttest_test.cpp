@@ -119,9 +119,9 @@ TEST(Ttest, Errors) {
       {" C1", {{0.1f, 1}, {0.1f, 1}, {0.1f, 1}, {0.7f, 2}, {0.7f, 2}}, {"C2=1", "C2=2"},
        "Error: bad value  - the values do not vary within the groups"},
       {" P C1 C2", {{1, 2}, {std::nanf(""), 3}, {3, 5}}, {},
-       "Error: bad value  - a difference is not a number"},
+       "Error: bad value  - C1 (A) row 2 is missing"},
       {" C1", {{1, 1}, {std::nanf(""), 1}, {1, 2}, {2, 2}}, {"C2=1", "C2=2"},
-       "Error: bad value  - a value of the groups is not a number"},
+       "Error: bad value  - C1 (A) row 2 is missing"},
   };
   for (auto& c : cases) {
     stats_state st;

@@ -11,6 +11,7 @@
 #include "stats/command_args.h"
 #include "stats/command_input.h"
 #include "stats/group_conditions.h"
+#include "stats/value_check.h"
 
 // Counts, rank sums and everything made from them are double, so that the
 // figures stay exact at any number of rows.
@@ -76,9 +77,8 @@ int signed_rank_test(quorbian_state& st, int column, rank_table& table) {
   data_sheet& sheet = st.sheet;
   for (int row = 0; row < sheet.row_count; ++row) {
     if (!sheet.row_valid(row)) continue;
+    if (!usable_value(st, row, column)) return 0;
     const float d = sheet.cell(row, column);
-    if (std::isnan(d))
-      return report_error(st, ERR_BAD_VALUE, format_text(" - a value of C%d is not a number", column));
     if (d == 0) continue;
     if (!table.add(std::fabs(d), row, d > 0 ? 0 : 1))
       return report_error(st, ERR_HEAP, " - cannot complete this operation");

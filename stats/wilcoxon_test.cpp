@@ -137,8 +137,8 @@ TEST(Wilcoxon, DataItCannotUse) {
       {{1, 2, 3}, " X", {"X>5\n", "X>0\n"}, "Error: no data rows  - the first group has no rows"},
       {{1, 2, 3}, " X", {"X>0\n", "X>5\n"}, "Error: no data rows  - the second group has no rows"},
       {{4, 4, 4}, " X", {"ROW=1\n", "ROW>1\n"}, "Error: bad value  - all values of the two groups are equal"},
-      {{1, NAN, 3}, " X", {"ROW<3\n", "ROW>=3\n"}, "Error: bad value  - a value of C1 in the first group is not a number"},
-      {{1, NAN, 3}, " S X", {}, "Error: bad value  - a value of C1 is not a number"},
+      {{1, NAN, 3}, " X", {"ROW<3\n", "ROW>=3\n"}, "Error: bad value  - C1 (X) row 2 is missing"},
+      {{1, NAN, 3}, " S X", {}, "Error: bad value  - C1 (X) row 2 is missing"},
       {{1, 2, 3}, " Y", {}, "Error: not a column Y"},
       {{1, 2, 3}, " X", {"X>\n", "X>0\n"}, "Error: syntax error"},
   };
