@@ -17,7 +17,9 @@
 // (x − mean).
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 /// The number a stored single-precision value stands for, in double: the
 /// decimal with the fewest places (up to 7) that reads back as the same
@@ -37,6 +39,52 @@ inline double decimal_value(float x) {
   }
   return x;
 }
+
+/// decimal_value for the many values of one column, whose format gives the
+/// places its values were typed or read with: the same results, several
+/// times faster for a value of at most that many places. Such a value is
+/// taken in one step: x·10^places is rounded to a whole number w, and w /
+/// 10^places is the answer when it lies well inside the interval of reals
+/// that round to x. Where |x|·10^places < 2^23 the decimals of that many
+/// places lie further apart than that interval is wide, so the one inside
+/// it is the only one, and the decimal of fewest places is that same number.
+/// Any other value (more places, far larger, zero, subnormal, not finite, or
+/// too close to the interval's edge to tell) goes to decimal_value.
+class decimal_reader {
+ public:
+  /// `places` from 0 to 7 (others are taken as the nearest of those).
+  explicit decimal_reader(int places) {
+    for (int p = 0; p < places && p < 7; ++p) scale_ *= 10;
+    // Half the gap from a float to its nearer neighbour is 2^-24 of the
+    // power of two at or below it, 2^-25 when it is that power; a little
+    // less, so that rounding w / 10^places to double cannot carry it out.
+    inside_[0] = 0x1p-25 * (1 - 0x1p-20) * scale_;
+    inside_[1] = 0x1p-24 * (1 - 0x1p-20) * scale_;
+  }
+
+  double operator()(float x) const {
+    const double scaled = static_cast<double>(x) * scale_;  // exact: 24 bits times at most 24
+    if (std::fabs(scaled) < 0x1p23) {
+      const uint32_t bits = std::bit_cast<uint32_t>(x);
+      const uint32_t exponent = bits & 0x7f800000u;
+      if (exponent > 0x00800000u) {  // normal, and not the smallest binade
+        const double power = std::bit_cast<float>(exponent);  // 2^e <= |x| < 2^(e+1)
+        constexpr double shift = 0x1.8p52;  // adding and taking it away rounds to a whole number
+        const double whole = (scaled + shift) - shift;
+        if (std::fabs(whole - scaled) < inside_[(bits & 0x007fffffu) != 0] * power) return whole / scale_;
+      }
+    }
+    return other(x);
+  }
+
+ private:
+  // Out of the way of the one step, so that a loop reading many values
+  // keeps its sums in registers.
+  [[gnu::noinline, gnu::cold]] static double other(float x) { return decimal_value(x); }
+
+  double scale_ = 1;
+  double inside_[2];  // by the power of two: below it, the bound on |w − x·10^places|
+};
 
 /// A sum of doubles that carries the rounding error of every addition along
 /// (Neumaier's form of compensated summation): the result is within about

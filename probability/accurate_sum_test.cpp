@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 #include <limits>
 
 namespace {
@@ -65,6 +68,43 @@ TEST(DecimalValue, TheDecimalAFloatStandsFor) {
   for (auto& c : cases) EXPECT_EQ(c.want, decimal_value(c.stored)) << c.stored;
   EXPECT_TRUE(std::isnan(decimal_value(std::nanf(""))));
   EXPECT_EQ(std::numeric_limits<double>::infinity(), decimal_value(std::numeric_limits<float>::infinity()));
+}
+
+// The reader gives decimal_value's very result (the same bits) for every
+// float, whatever places it is told: random bit patterns, decimals of 0 to 7
+// places over many magnitudes, and the edges (zeros, not finite, subnormal,
+// powers of two, two shortest decimals, the size where the one step stops).
+TEST(DecimalReader, SameAsDecimalValue) {
+  std::vector<float> values = {0.0f, -0.0f, std::nanf(""), INFINITY, -INFINITY, 1e-45f, -1e-40f, 1.17549435e-38f,
+                               2.3509887e-38f, 0.5f, 1.0f, 1024.0f, -0.125f, 178616.125f, 1000.1f, 8388607.5f,
+                               838860.75f, 838860.8f, 8388608.0f, 3e38f, 1.0f / 3};
+  uint64_t state = 20240601;
+  auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<uint32_t>(state >> 32);
+  };
+  for (int i = 0; i < 100000; ++i) values.push_back(std::bit_cast<float>(next()));
+  for (int i = 0; i < 100000; ++i) {
+    // A decimal of 0 to 7 places, 1 to 9 digits, either sign.
+    const int places = int(next() % 8), digits = 1 + int(next() % 9);
+    const double whole = double(next() % 1000000000u) / std::pow(10.0, 9 - digits);
+    const double decimal = std::trunc(whole) / std::pow(10.0, places);
+    values.push_back(float(next() % 2 ? decimal : -decimal));
+  }
+  for (int places = -1; places <= 8; ++places) {
+    const decimal_reader read(places);
+    long differ = 0;
+    for (float x : values) {
+      const double want = decimal_value(x), got = read(x);
+      if (std::bit_cast<uint64_t>(want) != std::bit_cast<uint64_t>(got) && !(std::isnan(want) && std::isnan(got)) &&
+          ++differ <= 5)
+        ADD_FAILURE() << "places " << places << ": " << std::hexfloat << x << " gives " << got << " for " << want;
+    }
+    EXPECT_EQ(0, differ) << "places " << places;
+  }
+  // The one step is taken: 1000.1 read with one place is the decimal.
+  EXPECT_EQ(1000.1, decimal_reader(1)(1000.1f));
+  EXPECT_EQ(-2.5, decimal_reader(3)(-2.5f));
 }
 
 }  // namespace

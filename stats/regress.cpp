@@ -4,6 +4,7 @@
 #include <string>
 
 #include "graphfile/graph_writer.h"
+#include "probability/accurate_sum.h"
 #include "expr/quorbian_state.h"
 #include "stats/command_args.h"
 #include "stats/graph_option.h"
@@ -29,66 +30,86 @@ std::vector<std::string> read_words(quorbian_state& st, size_t most) {
   return command_words(line, most);
 }
 
-/// Reports the error and returns false when the data cannot be fitted: fewer
-/// than three rows, a value missing or infinite, a column whose values are
-/// all equal, or a value whose single-precision square overflows (the sums of
-/// squares would be infinite and r would come out 0 whatever the data).
-bool usable_data(quorbian_state& st, int x, int y) {
-  const data_sheet& sheet = st.sheet;
+/// What one pass over the rows whose flag is set finds: the checks, and the
+/// sums the fit is made of, in double, of the deviations u = x − x₁,
+/// v = y − y₁ of the values as typed (decimal_reader) from the first row's.
+struct row_sums {
   int n = 0;
+  int gap_row = -1;  // the first row holding a value missing or infinite; -1: none
+  bool x_varies = false, y_varies = false;
+  double cx = 0, cy = 0;  // the first row's values
+  double u = 0, v = 0, uu = 0, vv = 0, uv = 0;
+
+  double x_mean() const { return cx + u / n; }
+  double y_mean() const { return cy + v / n; }
+  /// Σ(x − x̄)², Σ(y − ȳ)² and Σ(x − x̄)(y − ȳ).
+  double x_squares() const { return uu - u * u / n; }
+  double y_squares() const { return vv - v * v / n; }
+  double products() const { return uv - u * v / n; }
+};
+
+/// The pass, which stops at a value missing or infinite. Deviations from a
+/// value of the data take away any offset as deviations from the means
+/// would (1000.1, 1000.2, ... keep every digit of their spread), and the sums
+/// about the means follow as Σu² − (Σu)²/n without a large cancellation:
+/// Σu² is at most n + 1 times Σ(x − x̄)², however far out the first row lies.
+/// (A first pass for the means cost a third more time at a million rows.)
+row_sums sum_rows(const data_sheet& sheet, int x, int y) {
+  const decimal_reader read_x(sheet.header(x).decimals()), read_y(sheet.header(y).decimals());
+  row_sums s;
   float x0 = 0, y0 = 0;
-  bool x_varies = false, y_varies = false, x_too_large = false, y_too_large = false;
+  double cx = 0, cy = 0, u = 0, v = 0, uu = 0, vv = 0, uv = 0;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
-    if (!usable_value(st, r, x) || !usable_value(st, r, y)) return false;
     const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
-    if (n++ == 0) x0 = xv, y0 = yv;
-    x_varies = x_varies || xv != x0;
-    y_varies = y_varies || yv != y0;
-    x_too_large = x_too_large || !std::isfinite(xv * xv);
-    y_too_large = y_too_large || !std::isfinite(yv * yv);
+    if (!std::isfinite(xv) || !std::isfinite(yv)) {
+      s.gap_row = r;
+      break;
+    }
+    if (s.n++ == 0) {
+      x0 = xv, y0 = yv;
+      cx = read_x(xv), cy = read_y(yv);
+    }
+    s.x_varies = s.x_varies || xv != x0;
+    s.y_varies = s.y_varies || yv != y0;
+    const double du = read_x(xv) - cx, dv = read_y(yv) - cy;
+    u += du;
+    v += dv;
+    uu += du * du;
+    vv += dv * dv;
+    uv += du * dv;
   }
-  if (n < 3) return report_error(st, ERR_NO_DATA_ROWS, " - the regression needs at least three rows");
-  auto refuse = [&](int c, const char* why) {
+  s.cx = cx, s.cy = cy;
+  s.u = u, s.v = v, s.uu = uu, s.vv = vv, s.uv = uv;
+  return s;
+}
+
+/// Reports the error and returns false when the data cannot be fitted: a
+/// value missing or infinite, fewer than three rows, or a column whose values
+/// are all equal.
+bool usable_data(quorbian_state& st, int x, int y, const row_sums& s) {
+  if (s.gap_row >= 0) return usable_value(st, s.gap_row, x) && usable_value(st, s.gap_row, y);
+  if (s.n < 3) return report_error(st, ERR_NO_DATA_ROWS, " - the regression needs at least three rows");
+  auto refuse = [&](int c) {
     return report_error(st, ERR_BAD_VALUE,
-                        format_text(" - C%d (%s) %s", c, sheet.headers[size_t(c)].label.c_str(), why));
+                        format_text(" - C%d (%s) does not vary", c, st.sheet.header(c).label.c_str()));
   };
-  if (x_too_large) return refuse(x, "holds values too large to square");
-  if (y_too_large) return refuse(y, "holds values too large to square");
-  if (!x_varies) return refuse(x, "does not vary");
-  if (!y_varies) return refuse(y, "does not vary");
+  if (!s.x_varies) return refuse(x);
+  if (!s.y_varies) return refuse(y);
   return true;
 }
 
-/// The regression of column y on column x over the rows whose flag is set.
-/// False when a sum of squares has come out zero or negative (the squares
-/// are single precision, so values that vary very little relative to their
-/// size can do that).
-bool compute(const data_sheet& sheet, int x, int y, float percent, fit& f) {
-  double sx = 0, sy = 0;
-  int n = 0;
-  for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) continue;
-    ++n;
-    sx += sheet.cell(r, x);
-    sy += sheet.cell(r, y);
-  }
-  const double mx = sx / n, my = sy / n;
-  double sxy = 0, sxx = 0, syy = 0;
-  for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) continue;
-    const float xv = sheet.cell(r, x), yv = sheet.cell(r, y);
-    sxy += (yv - my) * (xv - mx);
-    sxx += xv * xv;  // squares in single precision, sums in double
-    syy += yv * yv;
-  }
-  const double x_squares = sxx - sx * sx / n, y_squares = syy - sy * sy / n;
-  if (!(x_squares > 0) || !(y_squares > 0)) return false;
+/// The regression of column y on column x from the sums of a pass that
+/// usable_data has passed.
+void compute(const row_sums& s, float percent, fit& f) {
+  const int n = s.n;
+  const double x_squares = s.x_squares(), y_squares = s.y_squares(), products = s.products();
+  const double x_mean = s.x_mean(), y_mean = s.y_mean();
 
   f.n = n;
-  f.b = sxy / x_squares;
-  const double b_xy = sxy / y_squares;
-  f.a = my - mx * f.b;
+  f.b = products / x_squares;
+  const double b_xy = products / y_squares;
+  f.a = y_mean - x_mean * f.b;
   // r * r = b * b'; rounding can carry it a hair past 1, which would make
   // the t below the square root of a negative number.
   f.r = std::min(std::sqrt(f.b * b_xy), 1.0);
@@ -127,7 +148,6 @@ bool compute(const data_sheet& sheet, int x, int y, float percent, fit& f) {
     f.hi = float(f.b + tc * f.se_b);
     f.lo = float(f.b - (f.hi - f.b));
   }
-  return true;
 }
 
 }  // namespace
@@ -158,11 +178,11 @@ int regress_command(quorbian_state& st, std::string_view rest) {
 
   // Everything is computed before the graph file is made, so that data that
   // cannot be fitted leave no half-written file behind.
-  if (!usable_data(st, x, y)) return 0;
+  const row_sums sums = sum_rows(sheet, x, y);
+  if (!usable_data(st, x, y, sums)) return 0;
   const float percent = st.confidence_percent;
   fit f;
-  if (!compute(sheet, x, y, percent, f))
-    return report_error(st, ERR_BAD_VALUE, " - the values vary too little for their size");
+  compute(sums, percent, f);
 
   const std::string& x_label = sheet.headers[size_t(x)].label;
   const std::string& y_label = sheet.headers[size_t(y)].label;

@@ -105,6 +105,65 @@ TEST(Regress, PerfectFit) {
   EXPECT_EQ(0, st.error_flag);
 }
 
+// Values far from zero that vary little, as typed (1000.1, not the float
+// 1000.0999756): squared in single precision they gave b = 14.247, r = 1.000
+// and t = inf. The figures are R 4.x's for the same decimal text:
+//   x <- c(1000.1, 1000.2, 1000.3, 1000.4, 1000.5, 1000.6)
+//   y <- c(1, 3, 2, 5, 4, 7); f <- lm(y ~ x); summary(f); confint(f)
+//   cor.test(x, y)$conf.int
+// a = -10285.64761905, b = 10.28571429, SE(b) = 2.623805203,
+// t = 3.920151647, p = 0.01724548115, r = 0.890769 (limits 0.2858592602
+// and 0.9880531721), gradient limits 3.000863174 and 17.5705654.
+TEST(Regress, OffsetDataAgreeWithR) {
+  stats_state st;
+  st.build({"X", "Y"}, {{1000.1f, 1}, {1000.2f, 3}, {1000.3f, 2}, {1000.4f, 5}, {1000.5f, 4}, {1000.6f, 7}});
+  set_column_format(st.sheet.headers[1], 6, 1);
+  st.confidence_percent = 95;
+  EXPECT_EQ(1, regress_command(st, " X Y"));
+  EXPECT_EQ(
+      "\nLinear regression using C1 (X) and C2 (Y)\n"
+      "Regression of C2 on C1: C2 = -10285.648 + 10.286 * C1\n"
+      "Correlation coefficient r = 0.891\n"
+      "95.0% confidence limits for r: 0.286 and 0.988\n"
+      "SE(b)= 2.624 Significance: t = 3.920, 4 df\np = 0.0172\n"
+      "95.0% confidence limits for gradient: 3.001 and 17.571\n",
+      st.script.out);
+  std::vector<float> vv = st.results(10);
+  EXPECT_NEAR(10.28571429, vv[0], 1e-5);
+  EXPECT_NEAR(-10285.64761905, vv[1], 1e-2);
+  EXPECT_NEAR(0.890769, vv[2], 1e-6);
+  EXPECT_NEAR(0.01724548115, vv[5], 1e-7);
+  EXPECT_NEAR(3.920151647, vv[6], 1e-5);
+  EXPECT_NEAR(2.623805203, vv[7], 1e-5);
+  // The same whatever format the columns have: the decimals are found
+  // either way.
+  stats_state plain;
+  plain.build({"X", "Y"}, {{1000.1f, 1}, {1000.2f, 3}, {1000.3f, 2}, {1000.4f, 5}, {1000.5f, 4}, {1000.6f, 7}});
+  plain.confidence_percent = 95;
+  EXPECT_EQ(1, regress_command(plain, " X Y"));
+  EXPECT_EQ(st.script.out, plain.script.out);
+}
+
+// Values that differ by a few units in 2^24 (their single-precision squares
+// could not tell them apart), and values whose squares overflow single
+// precision: sums of squares of deviations in double hold both. r as R's
+// cor() gives it: 0.9819805061 and -0.1348399725.
+TEST(Regress, ValuesFarFromOrdinary) {
+  struct {
+    std::vector<std::vector<float>> rows;
+    const char* line;
+  } cases[] = {
+      {{{16777216, 1}, {16777218, 2}, {16777220, 4}}, "Correlation coefficient r = 0.982\n"},
+      {{{1, 3e38f}, {2, -3e38f}, {3, 3e38f}, {4, 1}}, "Correlation coefficient r = -0.135\n"},
+  };
+  for (auto& c : cases) {
+    stats_state st;
+    st.build({"A", "B"}, c.rows);
+    EXPECT_EQ(1, regress_command(st, " A B"));
+    EXPECT_NE(std::string::npos, st.script.out.find(c.line)) << st.script.out;
+  }
+}
+
 TEST(Regress, ThreeRowsHaveNoLimitsForR) {
   stats_state st;
   st.build({"X", "Y"}, {{1, 2}, {2, 5}, {3, 5}});
@@ -181,12 +240,6 @@ TEST(Regress, Errors) {
       {" C1 C2", {{1, 2}, {2, 3}}, "Error: no data rows  - the regression needs at least three rows"},
       {" C1 C2", {{1, 2}, {1, 3}, {1, 4}}, "Error: bad value  - C1 (A) does not vary"},
       {" C1 C2", {{1, 2}, {2, 2}, {3, 2}}, "Error: bad value  - C2 (B) does not vary"},
-      // Squares in single precision cannot tell these apart.
-      {" C1 C2", {{16777216, 1}, {16777218, 2}, {16777220, 4}},
-       "Error: bad value  - the values vary too little for their size"},
-      // Their squares overflow single precision: r would print as 0.
-      {" C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}, {4, 1}},
-       "Error: bad value  - C2 (B) holds values too large to square"},
       {" C1 C2", {{1, 1}, {std::nanf(""), 2}, {3, 4}},
        "Error: bad value  - C1 (A) row 2 is missing"},
       {" Gnodir/out C1 C2", small, "Error: could not open file nodir/out"},
