@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
+#include "probability/accurate_sum.h"
 #include "sheet_model/data_sheet.h"
 
 // How the decomposition goes. A tall m x n matrix A is first reduced by n
@@ -380,11 +382,13 @@ int svd_load_rows(svdmat& s, const data_sheet& sheet, int k, const int* columns)
   if (s.a.nrows() != sheet.row_count || s.a.ncols() != k || s.w.size() != k || s.v.nrows() != k ||
       s.v.ncols() != k)
     return 0;
+  std::vector<decimal_reader> read;
+  for (int j = 0; j < k; ++j) read.emplace_back(sheet.header(columns[j]).decimals());
   int loaded = 0;
   for (int r = 0; r < sheet.row_count; ++r) {
     if (!sheet.row_valid(r)) continue;
     double* row = s.a[loaded++];
-    for (int j = 0; j < k; ++j) row[j] = sheet.cell(r, columns[j]);
+    for (int j = 0; j < k; ++j) row[j] = read[size_t(j)](sheet.cell(r, columns[j]));
   }
   s.a.keep_rows(loaded);
   return loaded;
@@ -395,12 +399,18 @@ void svd_standardise(svdmat& s, int mode) {
   double* sum = s.work.data();
   double* drift = sum + n;  // Σ(x − mean), which is 0 but for rounding
   double* squares = drift + n;
-  std::fill(sum, sum + 3 * n, 0.0);
+  double* varies = squares + n;  // 1 once a value differs from the first row's
+  std::fill(sum, sum + 4 * n, 0.0);
   for (int i = 0; i < m; ++i) {
     const double* row = s.a[i];
-    for (int j = 0; j < n; ++j) sum[j] += row[j];
+    for (int j = 0; j < n; ++j) {
+      sum[j] += row[j];
+      if (row[j] != s.a[0][j]) varies[j] = 1;
+    }
   }
-  for (int j = 0; j < n; ++j) s.mean[j] = m > 0 ? sum[j] / m : 0;
+  // A constant column's mean is its value: a sum of copies of 0.1 need not
+  // come to 0.1 times their number.
+  for (int j = 0; j < n; ++j) s.mean[j] = m == 0 ? 0 : varies[j] != 0 ? sum[j] / m : s.a[0][j];
   const bool centre = mode == 1 || mode == 2;
   for (int i = 0; i < m; ++i) {
     double* row = s.a[i];

@@ -6,7 +6,7 @@
 //
 // Everything is held and computed in double precision, so that the figures do
 // not depend on how many rows there are or how the columns are scaled; the
-// worksheet's single-precision cells are widened as they are loaded. The data
+// worksheet's single-precision cells are loaded as the decimals they stand for. The data
 // matrix is one contiguous block, and decomposing an m x n matrix costs
 // O(m·n²) time and no memory beyond what svd_create allocated.
 //
@@ -50,13 +50,17 @@ void svd_create(svdmat& s, int m, int n);
 int svd_valid(const svdmat& s);
 
 /// For an svdmat created with m = the worksheet's row count and n = k: copies
-/// the cells of the k columns (numbers 1..column_count) of every selected row
-/// (row_valid), in row order, into the rows of a, then keeps only the rows
-/// loaded. Returns the number of rows loaded; 0 when the sizes do not match.
+/// the values of the k columns (numbers 1..column_count) of every selected
+/// row (row_valid), in row order, into the rows of a, then keeps only the
+/// rows loaded. Each value goes in as typed (the decimal its single-precision
+/// cell stands for: decimal_reader with the column's places), as a program
+/// reading the same text in double would hold it. Returns the number of
+/// rows loaded; 0 when the sizes do not match.
 int svd_load_rows(svdmat& s, const data_sheet& sheet, int k, const int* columns);
 
 /// Sets mean and sd from the columns of a (sums in double, the variance by
-/// two passes, never below 0). Mode 1 subtracts the means; mode 2 also
+/// two passes, never below 0; a column whose values are all equal has that
+/// value as its mean, so that it centres to exactly 0). Mode 1 subtracts the means; mode 2 also
 /// divides by the standard deviations, leaving a column that does not vary
 /// (sd = 0) at zero; any other mode leaves a unchanged.
 void svd_standardise(svdmat& s, int mode);

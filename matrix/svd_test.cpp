@@ -247,6 +247,34 @@ TEST(Svd, LoadRowsTakesTheSelectedRows) {
   EXPECT_EQ(0, svd_load_rows(wrong, sheet, 2, columns));
 }
 
+// Cells go in as the decimals they stand for (1000.1, not the float
+// 1000.0999756), whatever format the column has; a constant column of such
+// a decimal still centres to exactly 0, though a thousand copies of 0.1 do
+// not add up to 100 in double.
+TEST(Svd, LoadRowsReadsTheDecimals) {
+  data_sheet sheet;
+  for (int c = 1; c <= 2; ++c) ASSERT_EQ(1, sheet.insert_column(c));
+  set_column_format(sheet.headers[1], 7, 1);
+  for (int r = 0; r < 1000; ++r) {
+    ASSERT_EQ(1, sheet.insert_row(r));
+    sheet.cell(r, 1) = r % 2 ? 1000.1f : 0.1f;
+    sheet.cell(r, 2) = 0.1f;
+  }
+  const int columns[] = {1, 2};
+  svdmat s;
+  svd_create(s, sheet.row_count, 2);
+  ASSERT_EQ(1000, svd_load_rows(s, sheet, 2, columns));
+  EXPECT_EQ(0.1, s.a[0][0]);
+  EXPECT_EQ(1000.1, s.a[1][0]);
+  EXPECT_EQ(0.1, s.a[0][1]);
+  svd_standardise(s, 2);
+  EXPECT_EQ(0.1, s.mean[1]);
+  EXPECT_EQ(0.0, s.sd[1]);
+  for (int i = 0; i < 1000; ++i) ASSERT_EQ(0.0, s.a[i][1]) << i;
+  EXPECT_NEAR(500.1, s.mean[0], 1e-10);
+  EXPECT_NEAR(500, s.sd[0], 1e-12);
+}
+
 TEST(Svd, LoadDecomposeFromContainer) {
   rv2d source(4, 2);
   const float values[4][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 9}};

@@ -21,23 +21,84 @@
 #include <cmath>
 #include <cstdint>
 
-/// The number a stored single-precision value stands for, in double: the
-/// decimal with the fewest places (up to 7) that reads back as the same
-/// float, else the float itself. A value typed or read as 1000.1 is kept as
-/// the float 1000.0999756; widening that float as it is puts an error of
-/// up to 1e-4 relative into the differences between close values such as
-/// 1000.1 and 1000.2, which sums of squares then carry into the figures.
-/// Widened through its decimal it is 1000.1 to double precision. The result
-/// never differs from the float by more than half the float's last place.
-inline double decimal_value(float x) {
-  double scale = 1;
-  for (int places = 0; places <= 7; ++places, scale *= 10) {
-    // x * scale is exact (24 bits times at most 24), so the rounding is
-    // the decimal's, and the quotient is the double nearest to it.
-    const double candidate = std::round(static_cast<double>(x) * scale) / scale;
-    if (static_cast<float>(candidate) == x) return candidate;
+namespace decimal_detail {
+
+/// For each exponent field of a float (0 to 255), the most places p (up to
+/// 7) at which decimals lie further apart than the floats of that exponent
+/// (10^-p above their spacing); -1 where there is none (whole numbers from
+/// 2^23 up, infinities and not-a-number).
+constexpr auto most_places = [] {
+  struct table {
+    int8_t places[256];
+  } t{};
+  for (int e = 0; e < 256; ++e) {
+    // The spacing is 2^(e − 150) (2^-149 below the normal numbers): 10^p
+    // times it is below 1 when 10^p < 2^(150 − e).
+    const int k = e == 0 ? 149 : 150 - e;
+    double limit = 1;
+    for (int i = 0; i < k; ++i) limit *= 2;
+    int most = -1;
+    double power = 1;
+    for (int q = 0; q <= 7 && e < 255; ++q, power *= 10)
+      if (k > 0 && power < limit) most = q;
+    t.places[e] = static_cast<int8_t>(most);
   }
-  return x;
+  return t;
+}();
+
+constexpr double powers_of_ten[8] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7};
+
+/// How near the edge of the reals that round to x a decimal must lie, as a
+/// share of that half spacing, before the rounded quotient decides whether
+/// it reads back: rounding w / 10^p to double moves it far less than this.
+constexpr double edge = 0x1p-20;
+
+}  // namespace decimal_detail
+
+/// The number a stored single-precision value stands for, in double: the
+/// decimal it was typed or read as, when that has at most 7 places and 7
+/// significant digits (or more digits, where no other decimal of as many
+/// places reads back as the same float), else the float itself. A value typed or read as
+/// 1000.1 is kept as the float 1000.0999756; widening that float as it is
+/// puts an error of up to 1e-4 relative into the differences between close
+/// values such as 1000.1 and 1000.2, which sums of squares then carry into
+/// the figures. Widened through its decimal it is 1000.1 to double precision.
+///
+/// One step decides it. With p the most places at which decimals lie further
+/// apart than the floats of x's size, at most one decimal of p places reads
+/// back as x, and when one does it is also the decimal of fewest places that
+/// does (a shorter one is one of p places too): x·10^p (exact) rounded to a
+/// whole number w, and w / 10^p if that lies within half a float's spacing
+/// of x. Every decimal of up to 7 significant digits is found so (no power
+/// of two falls where 7 digits would need more places than p). A value of
+/// more digits than a float holds, as most computed values are, has no such
+/// decimal and stays as stored: of the decimals of more places, several
+/// read back as it, and none is more the value typed than the float is.
+/// The result never differs from the float by more than half the float's
+/// last place.
+[[gnu::always_inline]] inline double decimal_value(float x) {
+  using namespace decimal_detail;
+  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const int places = most_places.places[(bits >> 23) & 0xffu];
+  if (places < 0 || x == 0) return x;
+  const double scale = powers_of_ten[places];
+  const double scaled = static_cast<double>(x) * scale;  // exact: 24 bits times at most 24
+  constexpr double shift = 0x1.8p52;                      // adding and taking it away rounds to a whole number
+  const double whole = (scaled + shift) - shift;
+  const double gap = std::fabs(whole - scaled);
+  // Half the spacing to the nearer neighbour: 2^-24 of the power of two at
+  // or below x, 2^-25 when x is that power (0 below the normal numbers,
+  // which no decimal of 7 places reads back as).
+  const double power = std::bit_cast<float>(bits & 0x7f800000u);
+  const double half = ((bits & 0x007fffffu) != 0 ? 0x1p-24 : 0x1p-25) * power * scale;
+  const double decimal = whole / scale;
+  if (std::fabs(gap - half) <= half * edge) [[unlikely]]
+    return static_cast<float>(decimal) == x ? decimal : static_cast<double>(x);
+  // Either way without a branch: which one it is follows no pattern in
+  // computed values.
+  const uint64_t take = 0 - static_cast<uint64_t>(gap < half);
+  return std::bit_cast<double>((std::bit_cast<uint64_t>(decimal) & take) |
+                               (std::bit_cast<uint64_t>(static_cast<double>(x)) & ~take));
 }
 
 /// decimal_value for the many values of one column, whose format gives the
@@ -74,14 +135,10 @@ class decimal_reader {
         if (std::fabs(whole - scaled) < inside_[(bits & 0x007fffffu) != 0] * power) return whole / scale_;
       }
     }
-    return other(x);
+    return decimal_value(x);
   }
 
  private:
-  // Out of the way of the one step, so that a loop reading many values
-  // keeps its sums in registers.
-  [[gnu::noinline, gnu::cold]] static double other(float x) { return decimal_value(x); }
-
   double scale_ = 1;
   double inside_[2];  // by the power of two: below it, the bound on |w − x·10^places|
 };

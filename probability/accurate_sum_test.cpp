@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 #include <limits>
 
@@ -59,15 +60,54 @@ TEST(DecimalValue, TheDecimalAFloatStandsFor) {
       {1000.1f, 1000.1},  // the float is 1000.0999755859375
       {0.1f, 0.1},
       {-2.5f, -2.5},
-      {12345.678f, 12345.678},
+      {12345.67f, 12345.67},
+      {9.999999f, 9.999999},
       {0.0001234f, 0.0001234},
+      {8388607.0f, 8388607},
       {3e38f, double(3e38f)},         // a whole number already
       {1.0f / 3, double(1.0f / 3)},   // no decimal of up to 7 places reads back as it
       {1e-10f, double(1e-10f)},
+      // Eight digits: found where no other decimal of its places reads back
+      // as the same float; 279652.21 and 279652.23 read back as 279652.22
+      // does, and 1221.2512 and 1221.2514 as 1221.2513 does.
+      {12345.678f, 12345.678},
+      {279652.22f, double(279652.22f)},
+      {1221.2513f, double(1221.2513f)},
   };
   for (auto& c : cases) EXPECT_EQ(c.want, decimal_value(c.stored)) << c.stored;
   EXPECT_TRUE(std::isnan(decimal_value(std::nanf(""))));
   EXPECT_EQ(std::numeric_limits<double>::infinity(), decimal_value(std::numeric_limits<float>::infinity()));
+  EXPECT_TRUE(std::signbit(decimal_value(-0.0f)));
+}
+
+// Every decimal of up to 7 significant digits and 7 places comes back from
+// the float it is stored as: random ones of every length and place, and the
+// largest of each place, next to the powers of two where the floats' spacing
+// changes.
+TEST(DecimalValue, EveryDecimalOfSevenDigitsComesBack) {
+  uint64_t state = 7;
+  auto next = [&] {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    return static_cast<uint32_t>(state >> 32);
+  };
+  std::vector<std::pair<long, int>> decimals;  // digits, places
+  for (int i = 0; i < 300000; ++i) {
+    const long digits = long(next() % 10000000u) / long(std::pow(10, next() % 7));
+    decimals.emplace_back(next() % 2 ? digits : -digits, int(next() % 8));
+  }
+  for (int places = 0; places <= 7; ++places)
+    for (long digits = 9999999; digits > 0; digits = digits * 2 / 3) {
+      decimals.emplace_back(digits, places);
+      decimals.emplace_back(digits - 1, places);
+    }
+  long wrong = 0;
+  for (auto [digits, places] : decimals) {
+    const double decimal = double(digits) / std::pow(10.0, places);  // as a program reading the text holds it
+    const float stored = float(decimal);
+    if (decimal_value(stored) != decimal && ++wrong <= 5)
+      ADD_FAILURE() << digits << " at " << places << " places: " << std::hexfloat << decimal_value(stored);
+  }
+  EXPECT_EQ(0, wrong);
 }
 
 // The reader gives decimal_value's very result (the same bits) for every

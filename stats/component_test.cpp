@@ -81,16 +81,17 @@ TEST(Component, AgreesWithCovarianceFormComponents) {
   ASSERT_EQ(50, st.sheet.row_count);
   component_analysis pca;
   ASSERT_EQ(fit_outcome::done, analyse_components(st.sheet, {1, 2, 3, 4}, pca));
-  // R 4.2: prcomp(USArrests) (centred, not scaled) on the values rounded to
-  // single precision: sdev² / Σ sdev², and cor(data, scores), by component in
-  // R's order (largest first).
-  const double shares[] = {0.965534220828924705, 0.027817336569701218, 0.005799534767452913,
-                           0.000848907833921242};
+  // R 4.x: prcomp of the data file as read (centred, not scaled):
+  // sdev² / Σ sdev², and cor(data, scores), by component in R's order
+  // (largest first). (On the values rounded to single precision the first
+  // share is 0.965534220829, not 0.965534220567.)
+  const double shares[] = {0.965534220566882428, 0.027817336632174949, 0.005799534922341910,
+                           0.000848907878600712};
   const double correlation[4][4] = {
-      {0.801743787439453, -0.1462569019696376, 0.11903188258604672, -0.56713951445522470},
-      {0.999935273324767, -0.0100209330247099, -0.00526159224381268, 0.00116004711012603},
-      {0.268039147248161, 0.9591515022657812, -0.08991029422709723, -0.00997748644550648},
-      {0.671865481978039, 0.3045663711005078, 0.67488410302268187, 0.01917152076271017}};
+      {0.8017437810717334, -0.1462569079020481, 0.119031882900367980, -0.567139521861178442},
+      {0.9999352733227387, -0.0100209331550486, -0.005261592372167855, 0.001160047150491150},
+      {0.2680391473332815, 0.9591515017824294, -0.089910299044865180, -0.009977487209751397},
+      {0.6718654818067512, 0.3045663787690058, 0.674884099732516951, 0.019171520762522633}};
   double sum = 0;
   for (int j = 0; j < 4; ++j) {
     sum += pca.share[size_t(j)];

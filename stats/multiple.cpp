@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "expr/quorbian_state.h"
 #include "matrix/svd.h"
@@ -31,7 +32,7 @@ bool usable_data(quorbian_state& st, int y, const std::vector<int>& x) {
 
 double fitted_value(const data_sheet& sheet, int r, const std::vector<int>& x, const multiple_fit& fit) {
   double v = fit.y_mean;
-  for (size_t i = 0; i < x.size(); ++i) v += fit.b[i] * (sheet.cell(r, x[i]) - fit.mean[i]);
+  for (size_t i = 0; i < x.size(); ++i) v += fit.b[i] * (fit.read[i](sheet.cell(r, x[i])) - fit.mean[i]);
   return v;
 }
 
@@ -44,16 +45,15 @@ fit_outcome fit_multiple(const data_sheet& sheet, int y, const std::vector<int>&
   dvector yc(n);
   if (n == 0 || yc.size() != n) return fit_outcome::no_memory;
 
-  // y centred, and its sum of squares, in two passes.
+  // y read as typed, then centred, and its sum of squares, in two passes.
+  const decimal_reader read_y(sheet.header(y).decimals());
   double sum = 0;
-  for (int r = 0; r < sheet.row_count; ++r)
-    if (sheet.row_valid(r)) sum += sheet.cell(r, y);
+  for (int r = 0, i = 0; r < sheet.row_count; ++r)
+    if (sheet.row_valid(r)) sum += yc[i++] = read_y(sheet.cell(r, y));
   const double y_mean = sum / n;
   double drift = 0, ss_y = 0;
-  for (int r = 0, i = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) continue;
-    const double d = sheet.cell(r, y) - y_mean;
-    yc[i++] = d;
+  for (int i = 0; i < n; ++i) {
+    const double d = yc[i] -= y_mean;
     drift += d;
     ss_y += d * d;
   }
@@ -69,6 +69,8 @@ fit_outcome fit_multiple(const data_sheet& sheet, int y, const std::vector<int>&
 
   fit.n = n;
   fit.df = n - k - 1;
+  fit.read.clear();
+  for (int c : x) fit.read.emplace_back(sheet.header(c).decimals());
   fit.y_mean = y_mean;
   fit.mean.assign(s.mean.data(), s.mean.data() + k);
   fit.b.assign(size_t(k), 0);
@@ -85,10 +87,20 @@ fit_outcome fit_multiple(const data_sheet& sheet, int y, const std::vector<int>&
     fit.a -= s.mean[i] * fit.b[size_t(i)];
   }
 
+  // The residuals are what the kept directions leave of y: yc − U·(Uᵀ·yc),
+  // from the decomposition, without reading the columns again.
+  std::vector<double> along(size_t(k), 0.0);
+  for (int i = 0; i < n; ++i) {
+    const double* u = s.a[i];
+    for (int j = 0; j < k; ++j) along[size_t(j)] += u[j] * yc[i];
+  }
+  for (int j = 0; j < k; ++j)
+    if (s.w[j] == 0) along[size_t(j)] = 0;
   double ss_res = 0;
-  for (int r = 0; r < sheet.row_count; ++r) {
-    if (!sheet.row_valid(r)) continue;
-    const double e = fitted_value(sheet, r, x, fit) - sheet.cell(r, y);
+  for (int i = 0; i < n; ++i) {
+    const double* u = s.a[i];
+    double e = yc[i];
+    for (int j = 0; j < k; ++j) e -= u[j] * along[size_t(j)];
     ss_res += e * e;
   }
   fit.ss_reg = std::max(ss_y - ss_res, 0.0);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "probability/accurate_sum.h"
 #include "stats/column_list.h"
 
 class data_sheet;
@@ -30,14 +31,16 @@ struct multiple_fit {
   std::vector<double> b, se, t, p;  // per independent column
   double y_mean = 0;
   std::vector<double> mean;         // of each independent column
+  std::vector<decimal_reader> read; // how each independent column's values are read
   double ss_reg = 0, ms_res = 0, f = 0, p_f = 0, r = 0;
 };
 
-/// Fits column y on the columns x over the selected rows. The caller has
+/// Fits column y on the columns x over the selected rows, in double from the
+/// values as typed (decimal_reader with each column's places). The caller has
 /// checked that there are at least x.size() + 2 of them, that y varies and
 /// that every value is a finite number.
 fit_outcome fit_multiple(const data_sheet& sheet, int y, const std::vector<int>& x, multiple_fit& fit);
 
 /// The fitted value of row r, ȳ + Σ b_i·(x_i − mean_i) (which is a + Σ b_i·x_i
-/// without the cancellation of a large intercept).
+/// without the cancellation of a large intercept), from the values as typed.
 double fitted_value(const data_sheet& sheet, int r, const std::vector<int>& x, const multiple_fit& fit);

@@ -22,8 +22,11 @@ int run(stats_state& st, const char* line, const char* count, std::initializer_l
   return multiple_command(st, line);
 }
 
-// Reference figures from R 4.2 (lm), computed once: for the small example on
-// the data below, y in single precision.
+// Reference figures from R 4.2 (lm), computed once, for the small example on
+// the data below as typed (y of 3.1, not the float 3.0999999):
+//   A <- 1:7; B <- c(2, 1, 4, 3, 6, 5, 8)
+//   Y <- c(3.1, 3.9, 8.2, 8.8, 13.1, 13.9, 17.5); summary(lm(Y ~ A + B))
+// F is 1836.15938 (the single-precision y gave 1836.160).
 const std::vector<std::vector<float>> small = {{1, 2, 3.1f}, {2, 1, 3.9f}, {3, 4, 8.2f}, {4, 3, 8.8f},
                                                {5, 6, 13.1f}, {6, 5, 13.9f}, {7, 8, 17.5f}};
 
@@ -41,7 +44,7 @@ TEST(Multiple, Report) {
       "C3 =   -0.058\n"
       "          +  1.628 * C1         SE(b) = 0.092\n"
       "          +  0.804 * C2         SE(b) = 0.082\n"
-      "Variance ratio F = (170.063/2)/0.046 = 1836.160 df = 2,4  \np = 0.0000\n\n"
+      "Variance ratio F = (170.063/2)/0.046 = 1836.159 df = 2,4  \np = 0.0000\n\n"
       "Multiple correlation coefficient R = 0.999\n"
       "Significance of each measure (4 degrees of freedom):\n"
       "C1:  t = 17.755  p = 0.0001\n"
@@ -50,17 +53,17 @@ TEST(Multiple, Report) {
   // R in VV1, the intercept in VV2, the coefficients from VV3.
   ASSERT_EQ(1, st.result_counter);
   std::vector<float> vv = st.results(5);
-  EXPECT_NEAR(0.99945582968358, vv[0], 1e-6);
-  EXPECT_NEAR(-0.0577380855878193, vv[1], 1e-6);
-  EXPECT_NEAR(1.6279761592547093, vv[2], 1e-6);
-  EXPECT_NEAR(0.8041666944821678, vv[3], 1e-6);
+  EXPECT_NEAR(0.999455829473469, vv[0], 1e-6);
+  EXPECT_NEAR(-0.0577380952380927, vv[1], 1e-6);
+  EXPECT_NEAR(1.62797619047619, vv[2], 1e-6);
+  EXPECT_NEAR(0.804166666666667, vv[3], 1e-6);
   EXPECT_EQ(0.0f, vv[4]);
 
   multiple_fit fit;
   ASSERT_EQ(fit_outcome::done, fit_multiple(st.sheet, 3, {1, 2}, fit));
-  EXPECT_NEAR(0.0916917691520618, fit.se[0], 1e-12);
-  EXPECT_NEAR(17.754877829381513, fit.t[0], 1e-9);
-  EXPECT_NEAR(1.18384085902181e-06, fit.p_f, 1e-9);
+  EXPECT_NEAR(0.0916917869105411, fit.se[0], 1e-12);
+  EXPECT_NEAR(17.754874731196168, fit.t[0], 1e-9);
+  EXPECT_NEAR(1.18384177296441e-06, fit.p_f, 1e-12);
 }
 
 TEST(Multiple, OneColumnAgreesWithRegress) {
@@ -97,51 +100,95 @@ TEST(Multiple, OneColumnAgreesWithRegress) {
   }
 }
 
-TEST(Multiple, LongleyAgreesWithADoublePrecisionFit) {
+TEST(Multiple, LongleyAgreesWithTheCertifiedValues) {
   stats_state st;
   st.load(longley_path);
   ASSERT_EQ(16, st.sheet.row_count);
-  // Reference: R's lm on the worksheet's values, each rounded to single
-  // precision as the worksheet stores it (88.2 is 88.1999969482422).
-  // NIST's certified values are for the decimal data; storing them in single
-  // precision moves the exact answer (the data are ill-conditioned: the
-  // predictors are nearly collinear), e.g. the intercept from
-  // -3482258.63459582 to -3482258.12986460 and the first coefficient from
-  // 15.0618722713733 to 15.0616702591503. Printed to the report's digits, only
-  // the intercept (…8.635 against …8.130) and the sum of squares (…401.944
-  // against …401.871) differ.
+  // NIST's certified values, for the data as published. The worksheet
+  // stores them in single precision, which moves the exact answer of these
+  // ill-conditioned data (the predictors are nearly collinear): R's lm on the
+  // stored floats (88.2 is 88.1999969482422) gives an intercept of
+  // -3482258.12986460 and a first coefficient of 15.0616702591503, and the
+  // report printed the intercept as -3482258.130 and the sums of squares as
+  // 184172401.871/92936.014. The values read as typed give the certified
+  // figures.
   struct reference {
-    double nist, single, nist_se, single_se;
+    double b, se;
   };
   const reference want[] = {
-      {15.0618722713733, 15.0616702591503, 84.9149257747669, 84.9148623972464},
-      {-0.0358191792925910, -0.0358191249703806, 0.0334910077722432, 0.0334909886391368},
-      {-2.02022980381683, -2.02022912277894, 0.488399681651699, 0.488399471064427},
-      {-1.03322686717359, -1.03322668341554, 0.214274163161675, 0.214274140311688},
-      {-0.0511041056535807, -0.0511044763026192, 0.226073200069370, 0.226073072467065},
-      {1829.15146461355, 1829.15122702402, 455.478499142212, 455.478469214452},
+      {15.0618722713733, 84.9149257747669},   {-0.0358191792925910, 0.0334910077722432},
+      {-2.02022980381683, 0.488399681651699}, {-1.03322686717359, 0.214274163161675},
+      {-0.0511041056535807, 0.226073200069370}, {1829.15146461355, 455.478499142212},
   };
   multiple_fit fit;
   ASSERT_EQ(fit_outcome::done, fit_multiple(st.sheet, 1, {2, 3, 4, 5, 6, 7}, fit));
-  EXPECT_NEAR(-3482258.12986460, fit.a, 1e-9 * 3482258);
+  EXPECT_NEAR(-3482258.63459582, fit.a, 1e-9 * 3482258);
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_NEAR(want[i].single, fit.b[i], 1e-9 * std::fabs(want[i].single)) << "b" << i + 1;
-    EXPECT_NEAR(want[i].single_se, fit.se[i], 1e-9 * want[i].single_se) << "SE" << i + 1;
+    EXPECT_NEAR(want[i].b, fit.b[i], 1e-9 * std::fabs(want[i].b)) << "b" << i + 1;
+    EXPECT_NEAR(want[i].se, fit.se[i], 1e-9 * want[i].se) << "SE" << i + 1;
   }
-  EXPECT_NEAR(184172401.870684, fit.ss_reg, 1e-6);
-  EXPECT_NEAR(836424.129316436 / 9, fit.ms_res, 1e-7);
+  EXPECT_NEAR(184172401.944494, fit.ss_reg, 1e-6);
+  EXPECT_NEAR(836424.055505915 / 9, fit.ms_res, 1e-7);
 
   EXPECT_EQ(1, run(st, " EMPLOY", "6", {"DEFLAT", "GNP", "UNEMP", "ARMED", "POPUL", "YEAR"}));
   EXPECT_NE(std::string::npos,
-            st.script.out.find("C1 = -3482258.130\n"
+            st.script.out.find("C1 = -3482258.635\n"
                                "          + 15.062 * C2         SE(b) = 84.915\n"
                                "          + -0.036 * C3         SE(b) = 0.033\n"
                                "          + -2.020 * C4         SE(b) = 0.488\n"
                                "          + -1.033 * C5         SE(b) = 0.214\n"
                                "          + -0.051 * C6         SE(b) = 0.226\n"
                                "          + 1829.151 * C7         SE(b) = 455.478\n"
-                               "Variance ratio F = (184172401.871/6)/92936.014 = 330.285 df = 6,9  \n"))
+                               "Variance ratio F = (184172401.944/6)/92936.006 = 330.285 df = 6,9  \n"))
       << st.script.out;
+}
+
+// The Longley data with every value rounded to one decimal, as a data file
+// holds them, through the whole command: R's lm on the same text agrees to
+// every printed digit. From R 4.x:
+//   d <- as.data.frame(lapply(longley, round, 1)); names(d) <- ...
+//   m <- lm(EMPLOYED ~ ., d); summary(m); anova(m)
+// intercept -3612.72967953, b 0.0110619539476 (SE 0.0833766578240),
+// -0.0382459473182 (0.0338832475175), -0.0206217693933 (0.00497659342471),
+// -0.0105359624584 (0.00212715383255), -0.0501452632565 (0.225412541433),
+// 1.89663764213 (0.457576590183); t 0.132674470724, -1.128756837681,
+// -4.143752087715, -4.953079696049, -0.222459952484, 4.144962139281;
+// p 0.897369806371, 0.288188539792, 0.002507590561, 0.000787965126,
+// 0.828922231636, 0.002503077969; regression sum of squares 185.5194,
+// residual mean square 0.09007066, F 343.2849, R 0.9978224.
+TEST(Multiple, LongleyToOneDecimalAgreesWithR) {
+  stats_state st;
+  st.build({"DEFLATOR", "GNP", "UNEMP", "ARMED", "POP", "YEAR", "EMPLOYED"},
+           {{83, 234.3f, 235.6f, 159, 107.6f, 1947, 60.3f},       {88.5f, 259.4f, 232.5f, 145.6f, 108.6f, 1948, 61.1f},
+            {88.2f, 258.1f, 368.2f, 161.6f, 109.8f, 1949, 60.2f}, {89.5f, 284.6f, 335.1f, 165, 110.9f, 1950, 61.2f},
+            {96.2f, 329, 209.9f, 309.9f, 112.1f, 1951, 63.2f},    {98.1f, 347, 193.2f, 359.4f, 113.3f, 1952, 63.6f},
+            {99, 365.4f, 187, 354.7f, 115.1f, 1953, 65},          {100, 363.1f, 357.8f, 335, 116.2f, 1954, 63.8f},
+            {101.2f, 397.5f, 290.4f, 304.8f, 117.4f, 1955, 66},   {104.6f, 419.2f, 282.2f, 285.7f, 118.7f, 1956, 67.9f},
+            {108.4f, 442.8f, 293.6f, 279.8f, 120.4f, 1957, 68.2f}, {110.8f, 444.5f, 468.1f, 263.7f, 122, 1958, 66.5f},
+            {112.6f, 482.7f, 381.3f, 255.2f, 123.4f, 1959, 68.7f}, {114.2f, 502.6f, 393.1f, 251.4f, 125.4f, 1960, 69.6f},
+            {115.7f, 518.2f, 480.6f, 257.2f, 127.9f, 1961, 69.3f}, {116.9f, 554.9f, 400.7f, 282.7f, 130.1f, 1962, 70.6f}});
+  for (int c = 1; c <= 7; ++c) set_column_format(st.sheet.headers[size_t(c)], 8, 1);
+  EXPECT_EQ(1, run(st, " EMPLOYED", "6", {"C1", "C2", "C3", "C4", "C5", "C6"}));
+  EXPECT_EQ(
+      "\nMultiple linear regression with C7 (EMPLOYED) as dependent variable\n"
+      "Regression equation:\n"
+      "C7 = -3612.730\n"
+      "          +  0.011 * C1         SE(b) = 0.083\n"
+      "          + -0.038 * C2         SE(b) = 0.034\n"
+      "          + -0.021 * C3         SE(b) = 0.005\n"
+      "          + -0.011 * C4         SE(b) = 0.002\n"
+      "          + -0.050 * C5         SE(b) = 0.225\n"
+      "          +  1.897 * C6         SE(b) = 0.458\n"
+      "Variance ratio F = (185.519/6)/0.090 = 343.285 df = 6,9  \np = 0.0000\n\n"
+      "Multiple correlation coefficient R = 0.998\n"
+      "Significance of each measure (9 degrees of freedom):\n"
+      "C1:  t = 0.133  p = 0.8974\n"
+      "C2:  t = -1.129  p = 0.2882\n"
+      "C3:  t = -4.144  p = 0.0025\n"
+      "C4:  t = -4.953  p = 0.0008\n"
+      "C5:  t = -0.222  p = 0.8289\n"
+      "C6:  t = 4.145  p = 0.0025\n",
+      st.script.out);
 }
 
 TEST(Multiple, IdenticalAndConstantColumns) {

@@ -1,6 +1,8 @@
 // For the tests and the benchmark of Multiple regression and Component
 // analysis: a generated worksheet of many rows, and reference figures computed
-// from its single-precision cells by another route, in long double: the
+// by another route from the decimals its single-precision cells stand for
+// (decimal_value: what a program reading them as text would hold), in long
+// double: the
 // normal equations solved by Cholesky's method for the regression, and the
 // eigenvalues and eigenvectors of the covariance matrix by Jacobi's method
 // for the components.
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "probability/accurate_sum.h"
 #include "sheet_model/data_sheet.h"
 
 namespace multivariate_reference {
@@ -49,7 +52,7 @@ inline bool generate(data_sheet& sheet, int rows, int k) {
 /// sums of products of the centred columns.
 struct centred {
   std::vector<real> mean;
-  std::vector<std::vector<float>> data;  // per column, as stored
+  std::vector<std::vector<double>> data;  // per column, the decimals
   std::vector<std::vector<real>> products;
   real at(size_t column, size_t row) const { return real(data[column][row]) - mean[column]; }
   centred(const data_sheet& sheet, const std::vector<int>& columns) {
@@ -58,8 +61,8 @@ struct centred {
     mean.assign(k, 0);
     for (size_t j = 0; j < k; ++j) {
       for (int r = 0; r < sheet.row_count; ++r)
-        if (sheet.row_valid(r)) data[j].push_back(sheet.cell(r, columns[j]));
-      for (float v : data[j]) mean[j] += v;
+        if (sheet.row_valid(r)) data[j].push_back(decimal_value(sheet.cell(r, columns[j])));
+      for (double v : data[j]) mean[j] += v;
       mean[j] /= real(data[j].size());
     }
     products.assign(k, std::vector<real>(k, 0));

@@ -14,7 +14,7 @@ allowed() {
     gfx)         echo "fileio" ;;
     express)     echo "probability" ;;
     sheet_model) echo "session" ;;
-    matrix)      echo "sheet_model session" ;;
+    matrix)      echo "sheet_model session probability" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
     sheet)       echo "console expr express probability session sheet_model ranking fileio" ;;

@@ -1,9 +1,10 @@
 ; Multiple regression fits one column on k others.
 ; Plan: the Longley data (NIST Statistical Reference Datasets, linear
 ; regression, "Longley": total employment on six predictors, 1947-1962) give
-; the coefficients and standard errors of a double-precision fit of the
-; single-precision worksheet values; R goes to VV1, the intercept to VV2, the
-; coefficients from VV3. With one column the figures are Regress's. Predicted
+; the certified values to every printed digit (intercept -3482258.63459582,
+; regression sum of squares 184172401.944494, residual mean square
+; 92936.0061673238), the values read as typed (88.2, not the float
+; 88.1999969); R goes to VV1, the intercept to VV2, the coefficients from VV3. With one column the figures are Regress's. Predicted
 ; values go into a column (widened) and may go into the dependent column
 ; itself; a constant column gets b = 0, t = 0 and p = 1; two identical columns
 ; share the coefficient; the columns are asked for when missing; too few
