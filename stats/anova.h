@@ -21,8 +21,8 @@ struct quorbian_state;
 /// 0 after an error report: no data rows, a word that is no column, a bad
 /// number of groups, a condition that does not compile, a group without
 /// rows, every group of one row, values that do not vary within the groups,
-/// a value that is not a finite number, or a graph file that cannot be
-/// finished.
+/// a value of a group missing or infinite (value_check.h), or a graph file
+/// that cannot be finished.
 int anova_command(quorbian_state& st, std::string_view rest);
 
 /// What the analysis of variance computes.

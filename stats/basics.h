@@ -12,7 +12,8 @@ struct quorbian_state;
 /// they are set, skewness and kurtosis, recorded in VV1..VV13; RANKS adds a
 /// table of the distinct values with their ranks and cumulative percentages,
 /// G (or GNAME) writes the distribution as a graph file for the graph
-/// program. Returns 1, or 0 after reporting a failure.
+/// program. Returns 1, or 0 after reporting a failure (among them a value
+/// missing or infinite in a selected row: value_check.h).
 int basics_command(quorbian_state& st, std::string_view rest);
 
 /// The figures Basics prints that do not come from ranking the values.

@@ -19,8 +19,8 @@ struct quorbian_state;
 /// for, then the columns one on each line; for the analysis also the limit.
 /// Uses every row whose flag is set. Returns 1, or 0 after an error report:
 /// no data rows, no number or a number of columns outside 1..column_count
-/// (2..column_count for the plot), a word that is no column, a value that is
-/// not a finite number, columns none of which varies, no memory, a
+/// (2..column_count for the plot), a word that is no column, a value missing
+/// or infinite (value_check.h), columns none of which varies, no memory, a
 /// decomposition that failed (fewer rows than columns), a graph file that
 /// cannot be created or written, or a component column that could not be
 /// made (the report is printed all the same).

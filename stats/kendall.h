@@ -49,6 +49,6 @@ kendall_result kendall_statistics(int64_t n, const kendall_pairs& pairs);
 
 /// "Kendall's [col col]". Uses every row whose flag is set. Returns 1, or 0
 /// after an error report: no data rows, a word that is no column, fewer than
-/// two rows, a value that is not a number, a column that does not vary, or
-/// memory short.
+/// two rows, a value missing or infinite (value_check.h), a column that does
+/// not vary, or memory short.
 int kendall_command(quorbian_state& st, std::string_view rest);

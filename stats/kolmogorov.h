@@ -12,6 +12,7 @@ struct quorbian_state;
 /// following lines; a row that meets both is in both. Uses the rows whose
 /// flag is set and records nothing in VV. Returns 1, or 0 after an error
 /// report: no data rows, a word that is no column, a condition that does not
-/// compile, a value that is not a number, an empty group, memory short, or a
+/// compile, a value missing or infinite (value_check.h), an empty group,
+/// memory short, or a
 /// graph file that cannot be created or written (after the report).
 int kolmogorov_command(quorbian_state& st, std::string_view rest);

@@ -15,8 +15,9 @@ struct quorbian_state;
 /// differences of mean ranks with their probabilities, and H with its tie
 /// correction. Uses every row whose flag is set. Returns 1, or 0 after an
 /// error report: a word that is no column, a bad number of groups, a
-/// condition that does not compile, a group without rows, a value that is
-/// not a number, all values equal, or memory short for the ranking.
+/// condition that does not compile, a group without rows, a value missing or
+/// infinite (value_check.h), all values equal, or memory short for the
+/// ranking.
 int kruskal_wallis(quorbian_state& st, const std::string& column_word);
 
 /// What the test computes.

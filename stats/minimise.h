@@ -12,8 +12,10 @@ struct quorbian_state;
 /// iterate, and searches from their present values (stats/powell.h). The
 /// report gives the iteration count, the minimum (for a fit: the residual
 /// sum of squares) and the variables' final values, which follow the
-/// results recorded before in VV (the counter is not reset). Returns 1, or 0
-/// after an error report or a Ctrl-C; the variables keep the values the
+/// results recorded before in VV (the counter is not reset). A value missing
+/// or infinite in a selected row of a column the function names (or of the
+/// column fitted to) is refused before the search (value_check.h). Returns
+/// 1, or 0 after an error report or a Ctrl-C; the variables keep the values the
 /// search reached, and nothing is printed or recorded after the search
 /// started.
 int minimise_command(quorbian_state& st, std::string_view rest);

@@ -19,8 +19,8 @@ struct quorbian_state;
 /// Uses every row whose flag is set. Returns 1, or 0 after an error report:
 /// no data rows, a word that is no column, no number or a number of columns
 /// outside 1..column_count, fewer than k + 2 rows, a dependent column that
-/// does not vary, a value that is not a finite number, no memory, or a
-/// decomposition that did not converge.
+/// does not vary, a value missing or infinite (value_check.h), no memory, or
+/// a decomposition that did not converge.
 int multiple_command(quorbian_state& st, std::string_view rest);
 
 /// What Multiple regression computes.

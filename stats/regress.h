@@ -9,6 +9,7 @@ struct quorbian_state;
 
 /// "Regress [G] [col col [col]]". Uses every row whose flag is set (no row
 /// condition). Returns 1, or 0 after an error report: no data rows, a word
-/// that is no column, fewer than three rows in use, a column that does not
-/// vary, or a graph file that cannot be created.
+/// that is no column, a value missing or infinite (value_check.h), fewer
+/// than three rows in use, a column that does not vary, or a graph file that
+/// cannot be created.
 int regress_command(quorbian_state& st, std::string_view rest);

@@ -12,6 +12,7 @@ struct quorbian_state;
 /// and names no column; otherwise unpaired on the column named by the first
 /// word (asked for when there is none), with the two group conditions asked
 /// on the following lines. Returns 1, or 0 after an error report: no data
-/// rows, a word that is no column, a condition that does not compile, fewer
-/// than two rows (in either group), or values that do not vary.
+/// rows, a word that is no column, a condition that does not compile, a
+/// value missing or infinite (value_check.h), fewer than two rows (in either
+/// group), or values that do not vary.
 int ttest_command(quorbian_state& st, std::string_view rest);

@@ -12,7 +12,7 @@ struct quorbian_state;
 /// names no column selects the signed test; otherwise the two groups are
 /// asked for as conditions on the following lines. Uses the rows whose flag
 /// is set. Returns 1, or 0 after an error report: no data rows, a word that
-/// is no column, a condition that does not compile, a value that is not a
-/// number, an empty group, values that are all equal (two groups) or all 0
-/// (signed), or memory short.
+/// is no column, a condition that does not compile, a value missing or
+/// infinite (value_check.h), an empty group, values that are all equal (two
+/// groups) or all 0 (signed), or memory short.
 int wilcoxon_command(quorbian_state& st, std::string_view rest);
