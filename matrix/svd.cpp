@@ -403,9 +403,10 @@ void svd_standardise(svdmat& s, int mode) {
   std::fill(sum, sum + 4 * n, 0.0);
   for (int i = 0; i < m; ++i) {
     const double* row = s.a[i];
+    const double* first = s.a[0];
     for (int j = 0; j < n; ++j) {
       sum[j] += row[j];
-      if (row[j] != s.a[0][j]) varies[j] = 1;
+      if (row[j] != first[j]) varies[j] = 1;
     }
   }
   // A constant column's mean is its value: a sum of copies of 0.1 need not

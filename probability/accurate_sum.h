@@ -58,11 +58,12 @@ constexpr double edge = 0x1p-20;
 /// The number a stored single-precision value stands for, in double: the
 /// decimal it was typed or read as, when that has at most 7 places and 7
 /// significant digits (or more digits, where no other decimal of as many
-/// places reads back as the same float), else the float itself. A value typed or read as
-/// 1000.1 is kept as the float 1000.0999756; widening that float as it is
-/// puts an error of up to 1e-4 relative into the differences between close
-/// values such as 1000.1 and 1000.2, which sums of squares then carry into
-/// the figures. Widened through its decimal it is 1000.1 to double precision.
+/// places reads back as the same float), else the float itself. A value
+/// typed or read as 1000.1 is kept as the float 1000.0999756; widening that
+/// float as it is puts an error of up to 1e-4 relative into the differences
+/// between close values such as 1000.1 and 1000.2, which sums of squares
+/// then carry into the figures. Widened through its decimal it is 1000.1 to
+/// double precision.
 ///
 /// One step decides it. With p the most places at which decimals lie further
 /// apart than the floats of x's size, at most one decimal of p places reads
@@ -102,8 +103,8 @@ constexpr double edge = 0x1p-20;
 }
 
 /// decimal_value for the many values of one column, whose format gives the
-/// places its values were typed or read with: the same results, several
-/// times faster for a value of at most that many places. Such a value is
+/// places its values were typed or read with: the same results, about twice
+/// as fast for a value of at most that many places. Such a value is
 /// taken in one step: x·10^places is rounded to a whole number w, and w /
 /// 10^places is the answer when it lies well inside the interval of reals
 /// that round to x. Where |x|·10^places < 2^23 the decimals of that many
