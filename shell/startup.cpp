@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string_view>
 
 #include "console/interrupt.h"
 #include "expr/session_routines.h"
@@ -55,10 +56,50 @@ void connect_subsystems(quorbian_state& st) {
   // Later subsystems connect here.
 }
 
+namespace {
+const char* const usage =
+    "Usage: quorbian [FILE] [/I] [/B] [/Lnn]\n"
+    "       quorbian --help | --version\n"
+    "  FILE   a command file to run at once (it must be the first argument)\n"
+    "  /I     no pauses in command files: after an error, or at Pause\n"
+    "  /B     line mode: plain lines on standard output, no screen frame (also\n"
+    "         whenever standard input or output is not a terminal)\n"
+    "  /Lnn   confidence limits of nn per cent (5 to 99.9), as Limits nn\n"
+    "Environment:\n"
+    "  TERM        the terminal, which must show at least 80 x 25\n"
+    "  FG_DISPLAY  where QUORPLOT, the graph program, shows its graphs\n"
+    "  PATH        where quorplot is looked for when it is not beside quorbian\n"
+    "Exit status: 0 after Quit; at the end of the input 1 when a command\n"
+    "reported an error, else 0; 1 for a bad switch or an unusable terminal.\n"
+    "The manual is QUORBIAN.DOC (docs/ in the source, share/doc/quorbian/ when\n"
+    "installed), and man quorbian; Help at the prompt lists the commands.\n";
+}  // namespace
+
+int long_option(int argc, const char* const* argv, std::FILE* out) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--help") {
+      std::fputs(usage, out);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::fprintf(out, "%s\n", quorbian_version);
+      return 0;
+    }
+  }
+  if (argc > 1 && std::string_view(argv[1]).starts_with("--")) {
+    std::fprintf(stderr, "quorbian: unrecognised option %s (quorbian --help lists the switches)\n", argv[1]);
+    return 1;
+  }
+  return -1;
+}
+
 int run_quorbian(int argc, const char* const* argv) {
   quorbian_state st;
   std::string command_file;
-  int status = read_switches(argc, argv, st, command_file, stdout);
+  int status = long_option(argc, argv, stdout);
+  if (status >= 0) return status;
+  status = read_switches(argc, argv, st, command_file, stdout);
   if (status >= 0) return status;
 
   install_interrupt_handler();
@@ -84,7 +125,7 @@ int run_quorbian(int argc, const char* const* argv) {
   if (!command_file.empty()) {
     streams.command_file(command_file);
   } else {
-    out_print(st, "%16s%s", "", "QUORBIAN v. 2.1\n");
+    out_print(st, "%16s%s\n", "", quorbian_version);
     out_print(st, "\n\n                     Please read QUORBIAN.DOC for details\n");
     out_print(st, "\n");
     if (!con->line_mode()) wait_key(st);

@@ -14,6 +14,15 @@
 /// argument when that is not a switch.
 int read_switches(int argc, const char* const* argv, session& s, std::string& command_file, std::FILE* messages);
 
+/// The version, as the start screen and --version show it.
+constexpr const char* quorbian_version = "QUORBIAN v. 2.1";
+
+/// --help or --version anywhere among the arguments writes the usage or the
+/// version to `out` and gives 0; a first argument beginning "--" that is
+/// neither is refused with 1. Otherwise -1: the switches and the command
+/// file are read_switches' to look at.
+int long_option(int argc, const char* const* argv, std::FILE* out);
+
 /// Connects the replaceable routines of the other subsystems to the shell
 /// (error reports, failure messages, the mathematical error hook) and
 /// creates the worksheet and its variables. Every such wiring goes here.
