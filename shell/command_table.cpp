@@ -13,9 +13,13 @@
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
 #include "stats/component.h"
+#include "stats/kendall.h"
+#include "stats/kolmogorov.h"
+#include "stats/minimise.h"
 #include "stats/multiple.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
+#include "stats/wilcoxon.h"
 
 // One row per command, in the order of the command language: a word runs the
 // first row it is a leading part of, so "K" must stay Kendall's and "M"
@@ -28,15 +32,15 @@ const command_entry command_table[] = {
     {"Data [save] [filename]", data_command},
     {"List [if cond or Variables]", list_command},
     {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
-    // {"Wilcoxon [S] [col]", wilcoxon_command},
+    {"Wilcoxon [S] [col]", wilcoxon_command},
     {"Ttest [paired]", ttest_command},
     {"Anova [G or N] [col]", anova_command},
-    // {"Kendall's [col col]", kendall_command},
-    // {"Kolmogorov [G] [col]", kolmogorov_command},
+    {"Kendall's [col col]", kendall_command},
+    {"Kolmogorov [G] [col]", kolmogorov_command},
     {"Regress [G] [col col [col]]", regress_command},
     {"Multiple regression [col [col]]", multiple_command},
     {"Component analysis [G]", component_command},
-    // {"Minimise [expression]", minimise_command},
+    {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
     {"Arithmetic [expression]", arithmetic_command},

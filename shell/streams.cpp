@@ -745,6 +745,16 @@ void shell_streams::run_graph_program(const std::string& file) {
   std::string here = own_directory();
   if (!here.empty() && access((here + "/quorplot").c_str(), X_OK) == 0) program = here + "/quorplot";
 
+  // The screen comes back as it was, with its last lines: the cells and
+  // where each window's next text goes are kept across the graph program.
+  const screen_model kept = con_.screen;
+  const window kept_out = out_window_, kept_cmd = cmd_window_;
+  auto restore_screen = [&] {
+    con_.screen = kept;
+    out_window_ = kept_out;
+    cmd_window_ = kept_cmd;
+    con_.resume();
+  };
   con_.suspend();
   int status = run_program("graph", {program, file}, false);
   bool ran = status != -1;
@@ -752,12 +762,11 @@ void shell_streams::run_graph_program(const std::string& file) {
     std::fputs("\a Press any key to return to QUORBIAN \n", stdout);
     std::fflush(stdout);
     if (con_.read_key_suspended() == key_end_of_input) {
-      con_.resume();
+      restore_screen();
       end_program(run_status());
     }
   }
-  con_.resume();
-  draw_screen();
+  restore_screen();
   if (!ran) {
     report_error(st_, ERR_HEAP, " - could not perform command");
     return;

@@ -468,11 +468,16 @@ TEST_F(shell_fixture, GraphProgramGetsTheFileNameAsOneArgument) {
   std::string saved = old ? old : "";
   setenv("PATH", std::filesystem::current_path().c_str(), 1);
   con.keys = {'x', 'y'};     // the key to view the graph, the key to come back
+  out_print(st, "Correlation 0.97\n");
   show_graph(st, "my graph;rm -r .");
   setenv("PATH", saved.c_str(), 1);
   EXPECT_EQ("1|my graph;rm -r .|", read("args.txt"));
   EXPECT_EQ(0, st.error_flag);
   EXPECT_EQ(1, con.suspends);
   EXPECT_TRUE(con.keys.empty());
+  // The screen comes back as it was, its last lines kept, and goes on below them.
+  EXPECT_EQ("Correlation 0.97", trimmed(row(17)));
+  EXPECT_EQ("Press any key to view graph", trimmed(row(20)));
   EXPECT_EQ("Completed QUORPLOT my graph;rm -r .", trimmed(row(22)));
+  EXPECT_EQ("< QUORBIAN >", con.screen.text(19, 33, 12));
 }

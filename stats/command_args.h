@@ -27,6 +27,15 @@ inline std::vector<std::string> command_words(std::string_view text, size_t most
   return words;
 }
 
+/// True when the word is a non-empty leading part of the keyword, which is
+/// in upper case (the word in any case): S, Sig and SIGNED for SIGNED.
+inline bool leading_part_of(std::string_view word, std::string_view keyword) {
+  if (word.empty() || word.size() > keyword.size()) return false;
+  for (size_t i = 0; i < word.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(word[i])) != keyword[i]) return false;
+  return true;
+}
+
 /// The line without its line end, for an error's detail.
 inline std::string_view without_line_end(std::string_view line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);

@@ -1,9 +1,11 @@
 #include "stats/group_conditions.h"
 
 #include <cctype>
+#include <cmath>
 #include <new>
 
 #include "expr/quorbian_state.h"
+#include "ranking/rank_table.h"
 #include "stats/command_args.h"
 
 namespace {
@@ -40,6 +42,18 @@ bool dependent_column(quorbian_state& st, std::string word, const char* prompt, 
   return true;
 }
 
+bool read_group_condition(quorbian_state& st, group_condition& group) {
+  group.condition.reset(new (std::nothrow) sheet_expression(st));
+  if (!group.condition) return report_error(st, ERR_HEAP, "");
+  std::string line;
+  read_line(st, line);
+  st.sheet.current_row = 0;
+  if (!group.condition->compile(line)) return false;  // the evaluator has reported it
+  group.title = line.substr(0, command_word_limit);
+  if (group.title.empty() || group.title.back() != '\n') group.title += '\n';
+  return true;
+}
+
 bool read_group_conditions(quorbian_state& st, std::vector<group_condition>& groups) {
   cmd_print(st, "Input number of groups:   ");
   std::string line;
@@ -59,15 +73,8 @@ bool read_group_conditions(quorbian_state& st, std::vector<group_condition>& gro
     return report_error(st, ERR_HEAP, "");
   }
   for (long g = 0; g < k; ++g) {
-    group_condition& group = groups[static_cast<size_t>(g)];
-    group.condition.reset(new (std::nothrow) sheet_expression(st));
-    if (!group.condition) return report_error(st, ERR_HEAP, "");
     cmd_print(st, "Enter condition for group %c:    ", static_cast<char>('A' + g));
-    read_line(st, line);
-    st.sheet.current_row = 0;
-    if (!group.condition->compile(line)) return false;  // the evaluator has reported it
-    group.title = line.substr(0, command_word_limit);
-    if (group.title.empty() || group.title.back() != '\n') group.title += '\n';
+    if (!read_group_condition(st, groups[static_cast<size_t>(g)])) return false;
   }
   return true;
 }
@@ -77,4 +84,32 @@ uint32_t group_membership(std::vector<group_condition>& groups) {
   for (size_t g = 0; g < groups.size(); ++g)
     if (expr_true(groups[g].condition->evaluate())) in |= uint32_t{1} << g;
   return in;
+}
+
+bool rank_two_groups(quorbian_state& st, int column, rank_table& table, group_condition (&groups)[2],
+                     int (&counts)[2]) {
+  static const char* const names[2] = {"first", "second"};
+  for (int g = 0; g < 2; ++g) {
+    cmd_print(st, "Enter condition for %s group:   ", names[g]);
+    if (!read_group_condition(st, groups[g])) return false;
+  }
+  data_sheet& sheet = st.sheet;
+  counts[0] = counts[1] = 0;
+  for (int row = 0; row < sheet.row_count; ++row) {
+    if (!sheet.row_valid(row)) continue;
+    sheet.current_row = row;
+    const float value = sheet.cell(row, column);
+    for (int g = 0; g < 2; ++g) {
+      if (!expr_true(groups[g].condition->evaluate())) continue;
+      if (std::isnan(value))
+        return report_error(st, ERR_BAD_VALUE,
+                            format_text(" - a value of C%d in the %s group is not a number", column, names[g]));
+      if (!table.add(value, row, g)) return report_error(st, ERR_HEAP, " - cannot complete this operation");
+      ++counts[g];
+    }
+  }
+  for (int g = 0; g < 2; ++g)
+    if (counts[g] == 0) return report_error(st, ERR_NO_DATA_ROWS, format_text(" - the %s group has no rows", names[g]));
+  table.sort_and_rank();
+  return true;
 }

@@ -1,11 +1,11 @@
 #include "stats/ttest.h"
 
 #include <cmath>
-#include <memory>
-#include <new>
 #include <string>
 
 #include "stats/command_args.h"
+#include "stats/command_input.h"
+#include "stats/group_conditions.h"
 #include "probability/accurate_sum.h"
 #include "probability/probability.h"
 #include "expr/quorbian_state.h"
@@ -16,14 +16,6 @@
 // single-precision ones.
 
 namespace {
-
-/// Reads one line and keeps its first command_word_limit characters without
-/// any blanks: a column word typed on a line of its own.
-std::string read_column_word(quorbian_state& st) {
-  std::string line;
-  read_line(st, line);
-  return strip_blanks(std::string_view(line).substr(0, command_word_limit));
-}
 
 /// The confidence-limit line both tests print.
 void print_limits(quorbian_state& st, float percent, double lower, double upper) {
@@ -97,9 +89,7 @@ int paired_test(quorbian_state& st, const std::vector<std::string>& words) {
 }
 
 /// One group of the unpaired test: its condition and the moments of its values.
-struct group {
-  std::unique_ptr<sheet_expression> condition;
-  std::string text;   // the condition as compiled (upper case), with its line end
+struct group : group_condition {
   running_moments values;
 };
 
@@ -157,15 +147,8 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   group groups[2];
   const char* names[2] = {"first", "second"};
   for (int g = 0; g < 2; ++g) {
-    groups[g].condition.reset(new (std::nothrow) sheet_expression(st));
-    if (!groups[g].condition) return report_error(st, ERR_HEAP, "");
     cmd_print(st, "Enter condition for %s group:  ", names[g]);
-    std::string line;
-    read_line(st, line);
-    groups[g].text = line.substr(0, command_word_limit);
-    if (!groups[g].condition->compile(groups[g].text)) return 0;  // the evaluator has reported it
-    // A condition cut short has lost its line end; the report needs one.
-    if (groups[g].text.empty() || groups[g].text.back() != '\n') groups[g].text += '\n';
+    if (!read_group_condition(st, groups[g])) return 0;
   }
 
   for (int r = 0; r < sheet.row_count; ++r) {
@@ -191,8 +174,8 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   record_result(st, f.mean[1]);
   record_result(st, f.mean[0]);
   out_print(st, "\nStudying C%d (%s)\n", column, sheet.headers[size_t(column)].label.c_str());
-  out_print(st, "Mean %5.2f if %s", f.mean[0], groups[0].text.c_str());
-  out_print(st, "Mean %5.2f if %s", f.mean[1], groups[1].text.c_str());
+  out_print(st, "Mean %5.2f if %s", f.mean[0], groups[0].title.c_str());
+  out_print(st, "Mean %5.2f if %s", f.mean[1], groups[1].title.c_str());
 
   record_result(st, f.p);
   record_result(st, f.t);
@@ -221,15 +204,6 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   return 1;
 }
 
-/// True when the word (any case) is a leading part of PAIRED.
-bool paired_word(std::string_view word) {
-  static constexpr std::string_view keyword = "PAIRED";
-  if (word.empty() || word.size() > keyword.size()) return false;
-  for (size_t i = 0; i < word.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(word[i])) != keyword[i]) return false;
-  return true;
-}
-
 }  // namespace
 
 int ttest_command(quorbian_state& st, std::string_view rest) {
@@ -238,7 +212,7 @@ int ttest_command(quorbian_state& st, std::string_view rest) {
   st.result_counter = 0;
   const std::vector<std::string> words = command_words(rest, 3);
   int column = 0;
-  if (!words.empty() && paired_word(words[0]) && !column_reference(sheet, words[0], column))
+  if (!words.empty() && leading_part_of(words[0], "PAIRED") && !column_reference(sheet, words[0], column))
     return paired_test(st, words);
   return unpaired_test(st, words);
 }

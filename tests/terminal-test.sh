@@ -1,10 +1,11 @@
 #!/bin/sh
 # Drives the real program in a pseudo-terminal (a private tmux server) and
 # checks what a user sees: the frame, the prompt, Help, history, an unknown
-# command, word moves, Quit restoring the terminal, a fatal signal restoring
-# it too, and the messages for a terminal smaller than 80x25 and for one
-# that cannot place its cursor; and the data editor, from Data through Edit
-# to Data save and loading the saved file again.
+# command, word moves, Ctrl-C stopping a long Minimise, Quit restoring the
+# terminal, a fatal signal restoring it too, and the messages for a terminal
+# smaller than 80x25 and for one that cannot place its cursor; and the data
+# editor, from Data through Edit to Data save and loading the saved file
+# again.
 # Usage: terminal-test.sh path/to/quorbian
 set -u
 program=$1
@@ -20,14 +21,15 @@ screen() {
   tmux_ capture-pane -p -t "$1" | sed 's/═/=/g; s/║/|/g; s/╔/+/g; s/╗/+/g; s/╚/+/g; s/╝/+/g; s/╠/}/g; s/╣/{/g'
 }
 row() { screen "$1" | sed -n "$(($2 + 1))p"; }
-# Waits (up to about 10 s) until the screen holds the text; with -x, until a
-# whole row is the text (a terminal left in raw mode shows "-icanon", which
-# must not pass for "icanon").
+# Waits (up to about 10 s, or $patience tenths of a second) until the screen
+# holds the text; with -x, until a whole row is the text (a terminal left in
+# raw mode shows "-icanon", which must not pass for "icanon").
+patience=100
 wait_for() {
   whole=
   if [ "$1" = -x ]; then whole=x; shift; fi
   i=0
-  while [ $i -lt 100 ]; do
+  while [ $i -lt $patience ]; do
     screen "$1" | grep -q${whole}F -- "$2" && return 0
     sleep 0.1
     i=$((i + 1))
@@ -77,6 +79,25 @@ wait_for main "Control-C pressed - will complete current command before pausing"
 tmux_ send-keys -t main c
 wait_for main "Select command -  abc"
 tmux_ send-keys -t main C-u
+# Ctrl-C during a long Minimise (the Rosenbrock function summed over 100,000
+# rows) stops it after the current iteration: "Function aborted", no report,
+# the variables where the search had got to, and the program goes on.
+awk 'BEGIN { print "A"; for (i = 0; i < 100000; i++) print " 1" }' > "$work/rows.dat"
+tmux_ send-keys -t main "Data rows.dat" Enter
+wait_for main "Total of 100000 valid rows"
+tmux_ send-keys -t main "Derive V1 -1.2" Enter "Derive V2 1" Enter
+wait_for main "Derived V2 = 1 = 1"
+tmux_ send-keys -t main "Minimise (1-V1)POW 2+100*(V2-V1 POW 2)POW 2+0*A" Enter none Enter "V1 V2" Enter
+wait_for main "Performing iteration - please wait..."
+tmux_ send-keys -t main C-c
+patience=900  # an iteration takes seconds in a sanitizer build
+wait_for main "Function aborted"
+patience=100
+screen main | grep -q "iterations* completed" || { echo "FAIL: no iteration completed before the abort"; failed=1; }
+screen main | grep -q "function minimised" && { echo "FAIL: a report after Ctrl-C"; failed=1; }
+tmux_ send-keys -t main "Arithmetic V1" Enter
+wait_for main "Answer: "
+screen main | grep -q "Answer: -1.2 " && { echo "FAIL: V1 went back to its start"; failed=1; }
 # System hands the terminal over and takes it back after a key.
 tmux_ send-keys -t main "System echo from-the-shell" Enter
 wait_for main "Press any key to return to QUORBIAN"
