@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -12,12 +13,33 @@
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
 
+namespace {
+// /I, /B, or /L followed by a number.
+bool switch_form(const std::string& upper) {
+  if (upper == "/I" || upper == "/B") return true;
+  if (upper.compare(0, 2, "/L") != 0 || upper.size() == 2) return false;
+  char* end = nullptr;
+  std::strtod(upper.c_str() + 2, &end);
+  return *end == '\0';
+}
+
+bool names_a_file(const char* path) {
+  struct stat about {};
+  return ::stat(path, &about) == 0 && !S_ISDIR(about.st_mode);
+}
+}  // namespace
+
 int read_switches(int argc, const char* const* argv, session& s, std::string& command_file, std::FILE* messages) {
   std::string work;
+  bool first_is_file = false;  // an absolute path, as /tmp/job.cmd
   for (int i = argc - 1; i >= 1; --i) {
     work = argv[i];
     for (char& c : work) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (work.empty() || work[0] != '/') continue;
+    if (i == 1 && !switch_form(work) && names_a_file(argv[1])) {
+      first_is_file = true;
+      continue;
+    }
     if (work == "/I") {
       s.no_pause = true;
     } else if (work == "/B") {
@@ -35,7 +57,7 @@ int read_switches(int argc, const char* const* argv, session& s, std::string& co
     }
   }
   command_file.clear();
-  if (argc > 1 && argv[1][0] != '\0' && argv[1][0] != '/') command_file = argv[1];
+  if (argc > 1 && argv[1][0] != '\0' && (argv[1][0] != '/' || first_is_file)) command_file = argv[1];
   return -1;
 }
 
@@ -60,7 +82,8 @@ namespace {
 const char* const usage =
     "Usage: quorbian [FILE] [/I] [/B] [/Lnn]\n"
     "       quorbian --help | --version\n"
-    "  FILE   a command file to run at once (it must be the first argument)\n"
+    "  FILE   a command file to run at once (it must be the first argument;\n"
+    "         an absolute path is a file, not a switch, when the file exists)\n"
     "  /I     no pauses in command files: after an error, or at Pause\n"
     "  /B     line mode: plain lines on standard output, no screen frame (also\n"
     "         whenever standard input or output is not a terminal)\n"

@@ -11,7 +11,9 @@
 /// Reads the switches (/I, /B, /L with a percentage) from the last argument
 /// to the first. A bad one writes its message to `messages` and gives the
 /// exit status 1; otherwise gives -1, and `command_file` is the first
-/// argument when that is not a switch.
+/// argument when that is not a switch. A first argument that begins with
+/// "/" but is none of the switches' forms and names an existing file (an
+/// absolute path) is the command file too.
 int read_switches(int argc, const char* const* argv, session& s, std::string& command_file, std::FILE* messages);
 
 /// The version, as the start screen and --version show it.
