@@ -7,7 +7,7 @@
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libncurses-dev libpng-dev libsdl2-dev libchafa-dev tmux ccache \
-            xvfb xdotool imagemagick
+            xvfb xdotool imagemagick python3 man-db groff-base mandoc
 BUILD    := build
 ASAN     := build-asan
 RELEASE  := build-release
