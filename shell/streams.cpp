@@ -264,11 +264,16 @@ void shell_streams::report_cut_line(size_t limit) {
 
 bool shell_streams::read_line(std::string& line) {
   line.clear();
-  if (!input_is_keyboard() || con_.line_mode()) check_interrupt();
-  bool got = input_is_keyboard() ? read_keyboard_line(line) : read_file_line(line);
+  const bool from_file = !input_is_keyboard();
+  if (from_file || con_.line_mode()) check_interrupt();
+  bool got = from_file ? read_file_line(line) : read_keyboard_line(line);
   if (!got) return false;
   log_line(line);
   line = substitute(line);
+  // In plain lines a command file's line is shown after the prompt it
+  // answers, as a typed one would be, so that a transcript reads like the
+  // screen; the framed screen shows only prompts and results.
+  if (from_file && con_.line_mode()) show(cmd_window_, line_target::cmd, line);
   return true;
 }
 
