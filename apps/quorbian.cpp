@@ -27,7 +27,7 @@ constexpr const char* tunables_before = "QUOR_TUNABLES_BEFORE";
 // environment they were given. Nothing happens where the kernel gives huge
 // pages to all memory anyway, or to none, or where the program cannot find
 // itself; a failed start again simply goes on in small pages.
-void start_in_huge_pages(char** argv) {
+[[maybe_unused]] void start_in_huge_pages(char** argv) {  // not called under a sanitizer
   if (const char* before = std::getenv(tunables_before)) {  // the second start
     if (before[0] == '=')
       setenv(tunables, before + 1, 1);
