@@ -250,6 +250,9 @@ int rv2d::add_col(int c) {
   return 1;
 }
 
+// Needs no memory: each row gets a narrowed copy when one can be allocated
+// and is otherwise narrowed in place, so removing a column cannot fail for
+// lack of memory (a command can always take back a column it has added).
 int rv2d::del_col(int c) {
   if (c == -1) c = ncols_ - 1;
   if (c < 0 || c > ncols_ - 1) {
@@ -257,30 +260,23 @@ int rv2d::del_col(int c) {
     return 0;
   }
   const int narrow = ncols_ - 1;
-  float* work = new_floats(narrow);
-  if (!work) {
-    container_message("Out of memory in del_col()  (1)");
-    return 0;
-  }
   for (int r = 0; r < nrows_; ++r) {
     float* old = rows_[r];
-    std::copy(old, old + c, work);
-    std::copy(old + c + 1, old + ncols_, work + c);
     float* row = new_floats(narrow);
     if (row) {
-      std::copy(work, work + narrow, row);
+      std::copy(old, old + c, row);
+      std::copy(old + c + 1, old + ncols_, row + c);
       delete[] old;
       rows_[r] = row;
     } else {
-      std::copy(work, work + narrow, old);  // keep the longer allocation
+      std::copy(old + c + 1, old + ncols_, old + c);  // keep the longer allocation
     }
   }
   ncols_ = narrow;
-  delete[] work;
   return 1;
 }
 
-int rv2d::sort_rows(int column, bool descending) {
+int rv2d::sort_rows(int column, bool descending, void (*tick)(void*), void* context) {
   if (column < 0 || column >= ncols_) {
     container_message("Bad column value in sort_rows()");
     return 0;
@@ -288,7 +284,9 @@ int rv2d::sort_rows(int column, bool descending) {
   // For numbers this is the sign of the single-precision difference
   // (first - second); NaN is put above every number so that the order is
   // a strict weak ordering whatever the cells hold.
-  auto below = [column](const float* x, const float* y) {
+  unsigned comparisons = 0;
+  auto below = [&](const float* x, const float* y) {
+    if (tick && (++comparisons & 0xFFFF) == 0) tick(context);
     float a = x[column], b = y[column];
     if (std::isnan(b)) return !std::isnan(a);
     if (std::isnan(a)) return false;

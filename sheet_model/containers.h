@@ -148,13 +148,15 @@ class rv2d {
   /// "Out of memory in add_col()  (1)"; the matrix then holds its old values.
   int add_col(int c);
   /// Removes column c (-1: the last). Returns 1, or 0 after
-  /// "Bad column value in del_col()" or "Out of memory in del_col()  (1)".
-  /// A row whose narrowed copy cannot be allocated is narrowed in place.
+  /// "Bad column value in del_col()". Needs no memory: a row whose narrowed
+  /// copy cannot be allocated is narrowed in place.
   int del_col(int c);
   /// Reorders all rows by their value in `column`, ascending or descending
   /// (not stable). A NaN key counts as larger than any number. Returns 1, or
-  /// 0 after "Bad column value in sort_rows()".
-  int sort_rows(int column, bool descending);
+  /// 0 after "Bad column value in sort_rows()". `tick`, when given, is called
+  /// with `context` every 65536 comparisons, so that a long sort can look
+  /// for Ctrl-C; it must not change the matrix.
+  int sort_rows(int column, bool descending, void (*tick)(void*) = nullptr, void* context = nullptr);
 
  private:
   void release();

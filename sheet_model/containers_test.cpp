@@ -184,16 +184,15 @@ TEST(Rv2d, DelColRemovesTheColumnEvenWhenRowsCannotBeReallocated) {
   ASSERT_EQ(m.del_col(-1), 1);
   EXPECT_EQ(contents(m), (grid{{1}, {11}, {21}}));
 
-  // No room for the work row: nothing changes.
+  // No room for any narrowed row, or for some: those rows are narrowed in
+  // place, and removing a column never fails for memory.
   fill_numbered(m, 3, 3);
-  container_fail_allocation(1);
-  EXPECT_EQ(m.del_col(0), 0);
-  EXPECT_EQ(msgs.texts, std::vector<std::string>{"Out of memory in del_col()  (1)"});
-  EXPECT_EQ(m.ncols(), 3);
-
-  // No room for any narrowed row: each row is narrowed in place.
-  msgs.texts.clear();
-  container_fail_allocation(2, true);
+  container_fail_allocation(1, true);
+  EXPECT_EQ(m.del_col(0), 1);
+  container_fail_allocation(0);
+  EXPECT_EQ(contents(m), (grid{{2, 3}, {12, 13}, {22, 23}}));
+  fill_numbered(m, 3, 3);
+  container_fail_allocation(2);
   EXPECT_EQ(m.del_col(0), 1);
   container_fail_allocation(0);
   EXPECT_EQ(contents(m), (grid{{2, 3}, {12, 13}, {22, 23}}));
