@@ -50,6 +50,7 @@ int apply_condition(quorbian_state& st, bool narrowing) {
   data_sheet& sheet = st.sheet;
   int total = 0;
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (sheet.row_valid(r) != narrowing) {
       if (sheet.row_valid(r)) ++total;
       continue;
@@ -169,6 +170,7 @@ int list_command(quorbian_state& st, std::string_view rest) {
     out_print(st, "%s", format_label(sheet.headers[static_cast<size_t>(c)]).c_str());
   out_print(st, "\n");
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     sheet.current_row = r;
     bool selected = row_selected(st);
     if (st.error_flag) return 0;  // the condition failed on this row: stop here
@@ -339,7 +341,7 @@ int sort_command(quorbian_state& st, std::string_view rest) {
   }
   int column = 0;
   if (!column_word(st, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
-  sheet.sort_rows(column, descending);
+  sheet.sort_rows(column, descending, [](void* c) { static_cast<quorbian_state*>(c)->check_interrupt(); }, &st);
   out_print(st, "\nSorted into %sscending order using C%d (%s)\n", descending ? "de" : "a", column,
             sheet.headers[static_cast<size_t>(column)].label.c_str());
   return 1;

@@ -46,6 +46,7 @@ void take_interrupt_for(quorbian_state& st) {
 
 void connect_subsystems(quorbian_state& st) {
   st.interrupt_check = take_interrupt_for;
+  st.interrupt_signal = interrupt_signal();
   // The evaluator's errors to report_error, the maths error hook to
   // report_error(11, name).
   route_expression_errors(st);

@@ -244,10 +244,14 @@ int shell_streams::wait_key() {
 }
 
 void shell_streams::check_interrupt() {
-  if (!take_interrupt()) return;
+  if (!take_interrupt()) {
+    con_.show_pending();
+    return;
+  }
   st_.interrupt_pending = 1;
   interrupted_ = true;
   cmd_print(st_, "\nControl-C pressed - will complete current command before pausing\n");
+  con_.flush();
 }
 
 void shell_streams::report_cut_line(size_t limit) {
@@ -256,6 +260,7 @@ void shell_streams::report_cut_line(size_t limit) {
 
 bool shell_streams::read_line(std::string& line) {
   line.clear();
+  con_.flush();   // the prompt, and everything printed before it, is out before the wait
   if (!input_is_keyboard() || con_.line_mode()) check_interrupt();
   bool got = input_is_keyboard() ? read_keyboard_line(line) : read_file_line(line);
   if (!got) return false;

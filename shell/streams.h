@@ -60,7 +60,9 @@ class shell_streams : public session_io {
   void interrupt_pause();
   void error_step();
   /// Takes a Ctrl-C that arrived since the last look: sets interrupt_pending
-  /// and prints the notice.
+  /// and prints the notice, which is shown at once. Without one, shows what
+  /// has been printed and is still waiting (at most every few milliseconds
+  /// on a screen), so a long command's messages appear as it runs.
   void check_interrupt();
 
   /// Ends the program as Quit does: closes the files, gives the terminal

@@ -116,7 +116,10 @@ int basics_command(quorbian_state& st, std::string_view rest) {
   // ---- totals
   sheet.xtotal = 0;
   sheet.xnumber = 0;
-  for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
+  // current_row is left on a data row (never one past the last).
+  for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
+    sheet.current_row = r;
     if (!row_selected(st)) continue;
     sheet.xnumber += 1;
     sheet.xtotal += sheet.cell(sheet.current_row, column);
@@ -144,7 +147,9 @@ int basics_command(quorbian_state& st, std::string_view rest) {
   bool ranking_failed = !table.create(sheet.row_count, 2);
   if (ranking_failed) report_error(st, ERR_HEAP, " - cannot rank values");
   float s2 = 0, s3 = 0, s4 = 0;
-  for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
+  for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
+    sheet.current_row = r;
     if (!row_selected(st)) continue;
     const float value = sheet.cell(sheet.current_row, column);
     if (!ranking_failed && !table.add(value, sheet.current_row, 0)) {

@@ -146,6 +146,7 @@ void count_rows(quorbian_state& st, rv2d& t, const std::vector<condition>& col_c
   std::vector<char> in_column(size_t(cols), 0);
   data_sheet& sheet = st.sheet;
   for (int row = 0; row < sheet.row_count; ++row) {
+    st.check_interrupt_every(row);
     if (!sheet.row_valid(row)) continue;
     sheet.current_row = row;
     bool columns_asked = false;
