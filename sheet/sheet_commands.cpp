@@ -229,11 +229,18 @@ int new_command(quorbian_state& st, std::string_view rest) {
     draw_screen(st);
     return report_error(st, ERR_HEAP, " - cannot complete this operation.");
   }
-  // Format first, so that a label up to the new width is accepted.
+  // Format first, so that a label up to the new width is accepted. Memory
+  // running out in either takes the new column away again (which needs no
+  // memory), so the sheet is as it was before the command.
   int done = 1;
-  std::string column = column_name(index);
-  if (words.size() == 4) done = format_command(st, " " + column + " " + words[2] + " " + words[3]);
-  if (words.size() >= 2 && !st.error_flag) done = label_command(st, " " + column + " " + words[1]);
+  try {
+    std::string column = column_name(index);
+    if (words.size() == 4) done = format_command(st, " " + column + " " + words[2] + " " + words[3]);
+    if (words.size() >= 2 && !st.error_flag) done = label_command(st, " " + column + " " + words[1]);
+  } catch (const std::bad_alloc&) {
+    sheet.take_back_column(index);
+    throw;
+  }
   return done && !st.error_flag;
 }
 
@@ -312,7 +319,9 @@ int copy_command(quorbian_state& st, std::string_view rest) {
     for (int r = 0; r < rows; ++r) {
       float value = block[static_cast<size_t>(c) * rows + r];
       sheet.cell(static_cast<int>(ntr) - 1 + r, to_col) = value;
-      int length = static_cast<int>(format_value(h, value).size());
+      // As format_value prints it, measured without allocating: nothing may
+      // fail once the first cell has been written.
+      int length = std::snprintf(nullptr, 0, "%*.*f ", h.width(), h.decimals(), static_cast<double>(value));
       if (length > h.width() + 1) {
         set_column_format(h, length, h.decimals());
         out_print(st, "\nC%d width widened to %d\n", to_col, length);
