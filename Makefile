@@ -6,7 +6,7 @@
 #             make fuzz-graph-file, make fuzz-commands, make fuzz-data-file
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
-            libbenchmark-dev libncurses-dev libpng-dev libsdl2-dev tmux ccache \
+            libbenchmark-dev libncurses-dev libpng-dev libsdl2-dev libchafa-dev tmux ccache \
             xvfb xdotool imagemagick
 BUILD    := build
 ASAN     := build-asan

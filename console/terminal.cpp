@@ -126,7 +126,7 @@ class terminal_console : public console {
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
     set_escdelay(25);
-    wtimeout(stdscr, 100);
+    wtimeout(stdscr, key_poll_ms);
     for (const own_key& k : own_keys) {
       int code = first_own_key + int(&k - own_keys);
       char* s = tigetstr(k.capability);
@@ -184,6 +184,10 @@ class terminal_console : public console {
         if (dirty_) paint();
         continue;
       }
+      if (r == OK && ch == 27 && swallow_sequence()) {
+        ::beep();
+        continue;
+      }
       int key = r == KEY_CODE_YES ? function_key(int(ch)) : char_key(ch);
       if (key == resized) {
         invalidate();
@@ -191,6 +195,7 @@ class terminal_console : public console {
         continue;
       }
       if (key >= 0) return key;
+      ::beep();   // a key QUORBIAN has no use for
     }
   }
 
@@ -262,9 +267,52 @@ class terminal_console : public console {
 
  private:
   static constexpr int resized = -100;
+  static constexpr int key_poll_ms = 100;      // how often a wait for a key looks at Ctrl-C and the input
+  static constexpr int sequence_gap_ms = 20;   // the longest pause inside one key's bytes
+  static constexpr int longest_sequence = 32;
 
   void restore_signals() {
     for (size_t i = 0; i < std::size(fatal_signals); ++i) sigaction(fatal_signals[i], &previous_fatal[i], nullptr);
+  }
+
+  // After an Escape that ncurses could not match to a key: when the bytes of
+  // a sequence follow at once (CSI "ESC [" parameters and a final byte, SS3
+  // "ESC O" and one byte, or ESC before a key ncurses knows, as some
+  // terminals send Alt+key), reads the rest of it and returns true, so that
+  // an unknown key is never taken for Escape and a few characters. A lone
+  // Escape, or one followed by a character, stays Escape.
+  bool swallow_sequence() {
+    wint_t next = 0;
+    int r = read_within(sequence_gap_ms, next);
+    if (r == ERR) return false;
+    if (r == KEY_CODE_YES) {
+      if (int(next) != KEY_RESIZE) return true;
+      ungetch(int(next));
+      return false;
+    }
+    if (next == 'O') {
+      read_within(sequence_gap_ms, next);
+      return true;
+    }
+    if (next != '[') {
+      unget_wch(wchar_t(next));
+      return false;
+    }
+    for (int i = 0; i < longest_sequence; ++i) {
+      if (read_within(sequence_gap_ms, next) != OK || (next >= 0x40 && next <= 0x7E)) return true;  // the final byte
+      if (next < 0x20 || next > 0x3F) {   // not a parameter or intermediate byte: not the sequence's
+        unget_wch(wchar_t(next));
+        return true;
+      }
+    }
+    return true;
+  }
+
+  static int read_within(int milliseconds, wint_t& ch) {
+    wtimeout(stdscr, milliseconds);
+    int r = wget_wch(stdscr, &ch);
+    wtimeout(stdscr, key_poll_ms);
+    return r;
   }
 
   static bool input_gone() {
@@ -358,13 +406,9 @@ class terminal_console : public console {
     return -1;   // a key QUORBIAN has no use for
   }
 
+  // A character as its key value. Ctrl+letters come as they are: the
+  // command line's editor and the data editor each give them their meaning.
   static int char_key(wint_t ch) {
-    switch (ch) {
-      case 1: return key_home;          // Ctrl-A, as in most Unix line editors
-      case 5: return key_end;           // Ctrl-E
-      case 11: return key_ctrl_end;     // Ctrl-K: delete to the end
-      case 21: return key_ctrl_home;    // Ctrl-U: delete to the start
-    }
     if (ch < 256 && ch != 0xA0 && (ch < 0x80 || ch == 0x7F)) return key_of_char(uint8_t(ch));
     for (int i = 0x80; i < 256; ++i)
       if (pc_charset[i] == wchar_t(ch)) return i;

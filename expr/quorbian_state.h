@@ -13,11 +13,13 @@
 #include "sheet_model/data_sheet.h"
 #include "expr/sheet_expression.h"
 
+class console;
 class shell_streams;
 
 struct quorbian_state : session {
   int interrupt_pending = 0;            // Ctrl-C seen; the prompt loop acts on it after the command
   shell_streams* streams = nullptr;     // the shell's screen and streams (null when a test has none)
+  console* con = nullptr;               // the screen and keyboard, for the data editor (null when a test has none)
   /// Set by the shell: takes a Ctrl-C that arrived since the last look
   /// (sets interrupt_pending and prints the notice).
   void (*interrupt_check)(quorbian_state&) = nullptr;

@@ -137,7 +137,13 @@ double op_mod(expr_node* l, expr_node* r) {
 }
 double op_pow(expr_node* l, expr_node* r) {
   double b = evaluate_node(r);
-  return checked_pow(evaluate_node(l), b);
+  double a = evaluate_node(l);
+  if (b == 2.0) {  // squares, as in every least-squares fit, without the cost of pow
+    double square = a * a;
+    if (std::isinf(square) && std::isfinite(a)) report_math_error("pow");
+    return square;
+  }
+  return checked_pow(a, b);
 }
 double op_px(expr_node* l, expr_node* r) {
   double df = evaluate_node(r);

@@ -111,6 +111,8 @@ TEST(Express, ShortCircuitAndEvaluationErrors) {
       {"ARCSIN 2", NAN, "mathematical error in asin"},
       {"ARCCOS -2", NAN, "mathematical error in acos"},
       {"-8 POW (1/3)", NAN, "mathematical error in pow"},
+      {"1E200 POW 2", INFINITY, "mathematical error in pow"},
+      {"-1E-200 POW 2", 0, ""},
       {"EXP 1000", INFINITY, "mathematical error in exp"},
       {"EXP -1000", 0, ""},
       // order: POW, PX and PT evaluate the right operand first

@@ -7,6 +7,7 @@
 
 #include "gfx/framebuffer.h"
 #include "gfx/ram_device.h"
+#include "gfx/terminal_device.h"
 #include "gfx/window_device.h"
 
 // ORDER of the styles: 0 solid, then the eight dash patterns.
@@ -64,7 +65,10 @@ const fg_ops fg_null_ops = {
 const fg_device fg_device_table[] = {
     {"RAM", "720 x 348 bitmap in memory, one bit a pixel", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
     {"FG_RAM", "the same as RAM", fg_ram_init, MY_XMAX + 1, MY_YMAX + 1, false},
-    {"WINDOW", "640 x 480, the default", fg_window_init, 640, 480, true},
+    {"WINDOW", "640 x 480", fg_window_init, 640, 480, true},
+    {"KITTY", "kitty graphics", fg_terminal_init, 640, 480, true},
+    {"SIXEL", "sixel graphics", fg_terminal_init, 640, 480, true},
+    {"TEXT", "Unicode symbols", fg_terminal_init, 640, 480, true},
     WINDOW_ROW("CGAHIRES", 640, 200),     WINDOW_ROW("CGAMEDRES", 320, 200),
     WINDOW_ROW("EGAECD", 640, 350),       WINDOW_ROW("EGACOLOR", 640, 350),
     WINDOW_ROW("EGALOWRES", 320, 200),    WINDOW_ROW("EVGAHIRES", 800, 600),
@@ -83,6 +87,9 @@ const fg_device fg_device_table[] = {
 
 const fg_device& fg_ram = fg_device_table[0];
 const fg_device& fg_window = fg_device_table[2];
+const fg_device& fg_terminal_kitty = fg_device_table[3];
+const fg_device& fg_terminal_sixel = fg_device_table[4];
+const fg_device& fg_terminal_text = fg_device_table[5];
 
 namespace {
 bool same_name(std::string_view a, const char* b) {
@@ -113,6 +120,8 @@ void reset_display(fg_display& d) {
   d.drawing_color = 0;
   d.aspect_x = d.aspect_y = 1;
   d.state.reset();
+  d.keeps_text = false;
+  d.text.clear();
 }
 
 // Each optional operation the device left as the do-nothing entry gets the
@@ -194,9 +203,38 @@ void fg_draw_box(fg_display& d, fg_color color, int mode, const fg_box& box, con
   d.ops.draw_box(d, color, mode, fg_normal_box(box), c);
 }
 
+namespace {
+// The pixels of a kept character's cell.
+fg_box cell_box(const fg_display& d, const fg_text_cell& t) {
+  return {t.x, t.y, t.x + d.char_width - 1, t.y + d.char_height - 1};
+}
+
+void drop_text_meeting(fg_display& d, const fg_box& b) {
+  std::erase_if(d.text, [&](const fg_text_cell& t) { return !fg_intersect(cell_box(d, t), b).empty(); });
+}
+}  // namespace
+
 void fg_fill_box(fg_display& d, fg_color color, int mode, const fg_box& box) {
   fg_box b = fg_intersect(fg_normal_box(box), d.display_box);
-  if (!b.empty()) d.ops.fill_box(d, color, mode, b);
+  if (b.empty()) return;
+  d.ops.fill_box(d, color, mode, b);
+  if (mode != FG_MODE_XOR) drop_text_meeting(d, b);
+}
+
+void fg_mark_text(fg_display& d, const fg_box& frame, int x, int y, std::string_view text) {
+  if (!d.keeps_text) return;
+  const fg_box inside = fg_intersect(fg_normal_box(frame), d.display_box);
+  for (size_t i = 0; i < text.size(); ++i) {
+    const long long left = x + static_cast<long long>(i) * d.char_width;
+    if (left > inside.right) break;
+    if (text[i] == ' ' || left < inside.left) continue;
+    const fg_text_cell cell{static_cast<int>(left), y, text[i], frame};
+    const fg_box b = cell_box(d, cell);
+    if (fg_intersect(b, inside) != b) continue;
+    auto same_place = [&](const fg_text_cell& t) { return t.x == cell.x && t.y == cell.y; };
+    std::erase_if(d.text, same_place);
+    d.text.push_back(cell);
+  }
 }
 
 void fg_draw_ellipse(fg_display& d, fg_color color, int mode, int xc, int yc, int xr, int yr,
@@ -243,11 +281,19 @@ fg_box fg_text_box(const fg_display& d, int rotation, int x, int y, long long le
 fg_area_handle fg_save(fg_display& d, const fg_box& box) {
   fg_box b = fg_intersect(fg_normal_box(box), d.display_box);
   if (b.empty()) return nullptr;
-  return d.ops.save(d, b);
+  fg_area_handle area = d.ops.save(d, b);
+  if (area)
+    for (const fg_text_cell& t : d.text)
+      if (!fg_intersect(cell_box(d, t), b).empty()) area->text.push_back(t);
+  return area;
 }
 
 void fg_restore(fg_display& d, fg_area_handle area) {
-  if (area) d.ops.restore(d, *area);
+  if (!area) return;
+  d.ops.restore(d, *area);
+  if (!d.keeps_text) return;
+  drop_text_meeting(d, area->box);
+  d.text.insert(d.text.end(), area->text.begin(), area->text.end());
 }
 
 int fg_read_key(fg_display& d) { return d.ops.read_key(d); }

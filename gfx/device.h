@@ -53,10 +53,23 @@ struct fg_line {
 constexpr int fg_line_style_count = 9;
 extern const uint16_t fg_line_styles[fg_line_style_count];
 
-/// A saved screen area (fg_save): its box and the colour of each pixel.
+/// A character that a window shows, kept beside the pixels for a device
+/// that puts real characters over its picture (the terminal's symbol form,
+/// whose picture is too coarse to read the font): the bottom left pixel of
+/// its cell, the character, and the box of the window it belongs to.
+struct fg_text_cell {
+  int x = 0, y = 0;
+  char c = ' ';
+  fg_box frame;
+  friend bool operator==(const fg_text_cell&, const fg_text_cell&) = default;
+};
+
+/// A saved screen area (fg_save): its box, the colour of each pixel, and
+/// the window characters inside it.
 struct fg_area {
   fg_box box;
   std::vector<fg_color> pixels;  // row by row from the bottom, left to right
+  std::vector<fg_text_cell> text;
 };
 using fg_area_handle = std::unique_ptr<fg_area>;
 
@@ -120,8 +133,9 @@ struct fg_device {
 };
 
 /// The devices this build offers, closed by a row whose name is null: the
-/// RAM display, the window (WINDOW, the default size) and the window in the
-/// size of each classic display mode (HERC 720 x 348, VGA12 640 x 480, ...).
+/// RAM display, the window (WINDOW, the default size), the terminal in its
+/// three forms (KITTY, SIXEL, TEXT) and the window in the size of each
+/// classic display mode (HERC 720 x 348, VGA12 640 x 480, ...).
 extern const fg_device fg_device_table[];
 /// The device of that name (any case), or null.
 const fg_device* fg_find_device(std::string_view name);
@@ -139,6 +153,11 @@ struct fg_display {
   int aspect_x = 1;                   // pixel width : height
   int aspect_y = 1;
   std::unique_ptr<fg_device_state> state;  // the device's own data
+  /// Set by a device that shows window characters as text: fg_mark_text
+  /// then keeps them in `text`, and filling, saving and restoring an area
+  /// carry them as they carry its pixels.
+  bool keeps_text = false;
+  std::vector<fg_text_cell> text;
 
   fg_display() = default;
   fg_display(const fg_display&) = delete;
@@ -201,3 +220,13 @@ void fg_restore(fg_display& d, fg_area_handle area);
 /// The next key from the device (read_key above); fg_key_none when it has
 /// none, also before a device starts.
 int fg_read_key(fg_display& d);
+
+/// Tells the display which characters a window's text puts at (x, y), the
+/// bottom left corner of the first character's cell (text drawn with
+/// fg_draw_text at rotation 0). Kept only when the display keeps text:
+/// each character whose whole cell lies inside the window's box and the
+/// display box replaces what was kept at its cell; blanks keep what was
+/// there, as they draw no dots. Filling an area (in any colour, not by
+/// exclusive-or) removes the characters whose cells it meets; fg_save keeps
+/// those whose cells meet the area and fg_restore puts them back.
+void fg_mark_text(fg_display& d, const fg_box& frame, int x, int y, std::string_view text);

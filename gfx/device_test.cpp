@@ -190,3 +190,43 @@ TEST(FramebufferDevice, AFailedStartLeavesTheDoNothingDisplay) {
   fg_draw_line(d, 1, FG_MODE_SET, 0, {0, 0, 10, 10}, {0, 0, 10, 10});
   fg_term(d);
 }
+
+// The characters of windows, kept beside the pixels for a display that
+// shows them as text.
+TEST(TextLayer, KeepsWindowCharactersAsFillsSavesAndRestoresCarryPixels) {
+  fg_display d;
+  ASSERT_TRUE(fg_init(d, fg_ram));
+  const fg_box frame{0, 0, 80, 42};
+  fg_mark_text(d, frame, 8, 14, "AB");
+  EXPECT_TRUE(d.text.empty()) << "kept only when the display asks for it";
+
+  d.keeps_text = true;
+  fg_mark_text(d, frame, 8, 14, "AB D");     // the blank keeps its cell as it was
+  fg_mark_text(d, frame, 72, 28, "EF");      // F's cell would cross the window's edge
+  fg_mark_text(d, frame, -8, 0, "GH");       // G lies outside the display
+  auto kept = [&d] {
+    std::string s;
+    for (const fg_text_cell& t : d.text) s += std::to_string(t.x) + "," + std::to_string(t.y) + t.c + " ";
+    return s;
+  };
+  EXPECT_EQ("8,14A 16,14B 32,14D 72,28E 0,0H ", kept());
+  EXPECT_EQ(frame, d.text.front().frame);
+  fg_mark_text(d, frame, 16, 14, "X");       // written over: the newer character
+  EXPECT_EQ("8,14A 32,14D 72,28E 0,0H 16,14X ", kept());
+
+  // A window over A and X: saved, cleared and written; hidden again.
+  fg_area_handle under = fg_save(d, {8, 14, 24, 27});
+  fg_fill_box(d, 0, FG_MODE_SET, {8, 14, 24, 27});
+  EXPECT_EQ("32,14D 72,28E 0,0H ", kept());
+  fg_mark_text(d, {8, 14, 24, 27}, 8, 14, "M");
+  fg_fill_box(d, 1, FG_MODE_XOR, {8, 14, 15, 27});   // a cursor's cell: the text stays
+  EXPECT_EQ("32,14D 72,28E 0,0H 8,14M ", kept());
+  fg_restore(d, std::move(under));
+  EXPECT_EQ("32,14D 72,28E 0,0H 8,14A 16,14X ", kept());
+
+  fg_fill_box(d, 1, FG_MODE_SET, {33, 20, 33, 20});  // one dot of D's cell, in ink
+  EXPECT_EQ("72,28E 0,0H 8,14A 16,14X ", kept());
+  fg_term(d);
+  EXPECT_FALSE(d.keeps_text);
+  EXPECT_TRUE(d.text.empty());
+}

@@ -3,6 +3,8 @@
 #include "gfx/window_device.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <csignal>
@@ -90,6 +92,24 @@ int key_down(const SDL_Keysym& k) {
   }
 }
 
+// Waits until events may have come: until the X connection has something
+// to read, or a short while. SDL_WaitEvent is not used: while it waits, SDL
+// wakes itself for each event it queues by sending an event to the window
+// over a second X connection, and when the window is closed soon after a key
+// the server can take that request after the window is gone; the X error
+// that comes back ends the program.
+void wait_for_events(const window_state& w) {
+  constexpr int longest_wait_ms = 50;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(w.window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    struct pollfd p {ConnectionNumber(info.info.x11.display), POLLIN, 0};
+    poll(&p, 1, longest_wait_ms);
+  } else {
+    SDL_Delay(10);
+  }
+}
+
 int window_read_key(fg_display& d) {
   window_state& w = state_of(d);
   auto take = [&w] {
@@ -100,7 +120,11 @@ int window_read_key(fg_display& d) {
   if (!w.typed.empty()) return take();
   present(d);
   SDL_Event e;
-  while (SDL_WaitEvent(&e)) {
+  for (;;) {
+    if (!SDL_PollEvent(&e)) {
+      wait_for_events(w);
+      continue;
+    }
     switch (e.type) {
       case SDL_QUIT: return fg_key_closed;
       case SDL_WINDOWEVENT:
@@ -123,7 +147,6 @@ int window_read_key(fg_display& d) {
       default: break;
     }
   }
-  return fg_key_closed;  // the event queue failed: nothing more can come
 }
 
 bool fail(const char* what) {

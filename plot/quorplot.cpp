@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gfx/ram_device.h"
+#include "gfx/terminal_device.h"
 #include "gfx/window_device.h"
 #include "plot/fatal.h"
 #include "plot/menus.h"
@@ -21,33 +24,49 @@
 namespace {
 
 // The help text for a display that cannot start: the displays of this
-// build, and why the window could not open when that is known.
-std::string display_help_text(const std::string& reason) {
+// build, and why the terminal or the window could not show the graph when
+// that is known.
+std::string displays_text();
+
+std::string display_help_text(const std::vector<std::string>& reasons) {
   std::string text =
       "Unable to initialize graphics display device.\n"
-      "QUORPLOT shows its graphs in a window on the desktop.\n";
-  if (!reason.empty()) text += "(" + reason + ")\n";
-  text +=
+      "QUORPLOT shows its graphs in the terminal or in a window on the desktop.\n";
+  for (const std::string& r : reasons)
+    if (!r.empty()) text += "(" + r + ")\n";
+  return text + displays_text();
+}
+
+// How a display is chosen, and the displays of this build.
+std::string displays_text() {
+  std::string text =
       "To choose the display or its size, start QUORPLOT at the shell prompt as\n"
       "\"FG_DISPLAY=XXXX quorplot FILE\" (or type \"export FG_DISPLAY=XXXX\" first)\n"
-      "where XXXX is one of the following (a window, the graph's size in pixels):\n";
-  int column = 0;
-  for (const fg_device* d = fg_device_table; d->name; ++d) {
-    if (!d->shown) continue;
+      "where XXXX is one of the following. In the terminal (640 x 480):\n";
+  auto row = [&text](const fg_device& d) {
     char item[80];
-    std::snprintf(item, sizeof item, "\t%-15s %-11s", d->name, d->description);
+    std::snprintf(item, sizeof item, "\t%-15s %-11s", d.name, d.description);
     text += item;
-    // The default on a line of its own, then two a line.
-    if (d == &fg_window || ++column % 2 == 0) {
-      while (text.back() == ' ') text.pop_back();
-      text += '\n';
-    }
-  }
-  if (text.back() != '\n') {
+  };
+  auto end_line = [&text] {
     while (text.back() == ' ') text.pop_back();
     text += '\n';
+  };
+  for (const fg_device* d = fg_device_table; d->name; ++d)
+    if (d->shown && d->init == fg_terminal_init) row(*d), end_line();
+  text += "In a window on the desktop (the graph's size in pixels):\n";
+  row(fg_window);
+  end_line();
+  int column = 0;
+  for (const fg_device* d = fg_device_table; d->name; ++d) {
+    if (!d->shown || d->init == fg_terminal_init || d == &fg_window) continue;
+    row(*d);
+    if (++column % 2 == 0) end_line();  // two a line
   }
+  if (text.back() != '\n') end_line();
   text +=
+      "Unset, the terminal's graphics are used where it has them, else a window\n"
+      "where a desktop answers, else the terminal's symbols.\n"
       "Alternatively use \"FG_DISPLAY=RAM\" for \"invisible\" graphs in memory.\n"
       "See the QUORBIAN/QUORPLOT documentation for further details.";
   return text;
@@ -89,11 +108,13 @@ bool ends_with(const std::string& s, const char* tail) {
 
 std::string could_not_open(const char* name) { return std::string("Could not open file ") + name; }
 
-// The display FG_DISPLAY names (unset or empty: the window): the RAM
-// display for RAM or FG_RAM, else a device of the kit's table; the help
-// text when none can start. Bitmap mode shows nothing: without a name it
-// draws on the RAM display, and a window's name gives only its framebuffer.
-// Keys come from the window when there is one.
+// The display FG_DISPLAY names: the RAM display for RAM or FG_RAM, else a
+// device of the kit's table; the help text when none can start. Unset or
+// empty: kitty graphics or sixels when the terminal says it has them, else
+// a window when a desktop answers, else symbols in the terminal. Bitmap
+// mode shows nothing: without a name it draws on the RAM display, and a
+// shown display's name gives only its framebuffer. Keys come from the
+// window or the terminal when the graph is shown there.
 void start_display(plot_state& st, bool bitmap_mode) {
   const char* name = std::getenv("FG_DISPLAY");
   const std::string wanted = upper(name ? name : "");
@@ -102,14 +123,24 @@ void start_display(plot_state& st, bool bitmap_mode) {
     return;
   }
   const fg_device* device = wanted.empty() ? &fg_window : fg_find_device(wanted);
-  if (!device) fatal_error(st, display_help_text(""));
+  if (!device) fatal_error(st, display_help_text({}));
   if (bitmap_mode) {
     if (!fg_init_unseen(st.display, *device)) fatal_error(st, out_of_memory_malloc);
     return;
   }
-  if (!fg_init(st.display, *device)) fatal_error(st, display_help_text(fg_window_failure()));
+  if (!wanted.empty()) {
+    if (!fg_init(st.display, *device))
+      fatal_error(st, display_help_text({device->init == fg_terminal_init ? fg_terminal_failure() : fg_window_failure()}));
+  } else {
+    const fg_terminal_caps terminal = fg_terminal_look(true);
+    const fg_device* first = terminal.kitty ? &fg_terminal_kitty : terminal.sixel ? &fg_terminal_sixel : nullptr;
+    if (!(first && fg_init(st.display, *first)) && !fg_init(st.display, fg_window) &&
+        !(terminal.usable && fg_init(st.display, fg_terminal_text)))
+      fatal_error(st, display_help_text({fg_window_failure(), "in the terminal: " +
+                                                                  (terminal.usable ? fg_terminal_failure() : terminal.why_not)}));
+  }
   static_assert(fg_key_none == key_none && fg_key_closed == key_closed);
-  if (device->shown) st.keyboard.source = [&st] { return fg_read_key(st.display); };
+  if (st.display.device->shown) st.keyboard.source = [&st] { return fg_read_key(st.display); };
 }
 
 // What ends an interactive run besides Quit: closing the window quits;
@@ -123,8 +154,21 @@ void end_without_keys(plot_state& st, key_end why) {
   fatal_error(st, "No more keys: the keystroke script and the keyboard's input have ended");
 }
 
+const char* const usage =
+    "Usage: quorplot [FILE [KEYS | BITMAP]]\n"
+    "  quorplot FILE          shows the graph description file FILE (GRAPH.ME when\n"
+    "                         none is named) and its menus\n"
+    "  quorplot FILE KEYS     takes key presses from the file KEYS first\n"
+    "  quorplot FILE OUT.MSP  draws the graph and saves it as an MSP bitmap (a name\n"
+    "                         ending .png: a PNG), without menus\n"
+    "  quorplot /V            the version\n";
+
 int run(plot_state& st, int argc, char** argv) {
   const int arguments = argc - 1;
+  if (arguments >= 1 && std::string_view(argv[1]) == "--help") {
+    std::printf("%s%s\n", usage, displays_text().c_str());
+    return 0;
+  }
   if (arguments >= 1 && (argv[1][0] == '-' || argv[1][0] == '/') &&
       std::toupper(static_cast<unsigned char>(argv[1][1])) == 'V') {
     std::printf("\n\n%s\n", quorplot_version);

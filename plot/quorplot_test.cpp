@@ -88,6 +88,17 @@ TEST(Quorplot, VersionSwitch) {
   }
 }
 
+TEST(Quorplot, HelpNamesTheArgumentsAndTheDisplays) {
+  run_dir r;
+  r.run("--help", nullptr);
+  EXPECT_EQ(0, r.status);
+  EXPECT_EQ(0u, r.out.find("Usage: quorplot [FILE [KEYS | BITMAP]]\n")) << r.out;
+  for (const char* line : {"\tKITTY           kitty graphics\n", "\tSIXEL           sixel graphics\n",
+                           "\tTEXT            Unicode symbols\n", "\tWINDOW          640 x 480\n"})
+    EXPECT_NE(std::string::npos, r.out.find(line)) << line;
+  EXPECT_EQ(std::string::npos, r.out.find("Unable to initialize")) << "no failure to report";
+}
+
 TEST(Quorplot, FatalPathMessagesAndStatus) {
   struct {
     std::optional<std::string> graph;  // GRAPH.ME; none for no file
@@ -156,7 +167,8 @@ TEST(Quorplot, DisplayChoice) {
     EXPECT_EQ(0u, r.out.find("Fatal error in QUORPLOT\n\nUnable to initialize graphics display device.\n")) << r.out;
     EXPECT_EQ(c.why, r.out.find("(no window can be opened: ") != std::string::npos) << r.out;
     EXPECT_NE(std::string::npos, r.out.find("\"FG_DISPLAY=XXXX quorplot FILE\""));
-    EXPECT_NE(std::string::npos, r.out.find("\tWINDOW          640 x 480, the default\n"));
+    EXPECT_NE(std::string::npos, r.out.find("\tTEXT            Unicode symbols\n"));
+    EXPECT_NE(std::string::npos, r.out.find("\tWINDOW          640 x 480\n"));
     EXPECT_NE(std::string::npos, r.out.find("\tHERC            720 x 348  \tORCHIDPROHIRES  800 x 600\n"));
     EXPECT_NE(std::string::npos,
               r.out.find("See the QUORBIAN/QUORPLOT documentation for further details.\n"));

@@ -87,6 +87,7 @@ void draw_window_text(plot_state& st, menu_window& w) {
 
 void window_text(plot_state& st, const menu_window& w, int x, int y, std::string_view text) {
   fg_draw_text(st.display, st.display.drawing_color, FG_MODE_SET, 0, x, y, text, w.box);
+  fg_mark_text(st.display, w.box, x, y, text);
 }
 
 void message_box(plot_state& st, const char* format, ...) {

@@ -1,7 +1,5 @@
 #include "checked_math.h"
 
-#include <cerrno>
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 
@@ -26,29 +24,26 @@ void report_math_error(const char* function) {
 
 namespace {
 
-// Clears errno and the floating-point exception flags before a call, and
-// afterwards tells whether the call met a domain error, a pole or an overflow.
-// The C library on this platform sets both errno and the flags; either is
-// enough. An underflow also sets ERANGE but leaves a result below 1 in
-// magnitude, and is let through.
-class error_watch {
- public:
-  error_watch() {
-    errno = 0;
-    std::feclearexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW);
-  }
-  bool failed(double result) const {
-    if (errno == EDOM) return true;
-    if (errno == ERANGE && !(std::fabs(result) < 1.0)) return true;
-    return std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW) != 0;
-  }
-};
+// A domain error (not a number from numbers), a pole or an overflow (an
+// infinity from finite arguments) is told from the result and the
+// arguments alone: they are exactly the cases in which the library raises
+// the invalid, divide-by-zero or overflow exception. Reading the exception
+// flags instead means clearing them before every call, which costs several
+// times a call to pow or exp, and an expression summed over a million rows
+// makes a million calls. An underflow gives a small or zero result and is
+// no error.
+bool failed(double result, double x) {
+  return std::isnan(result) ? !std::isnan(x) : std::isinf(result) && std::isfinite(x);
+}
+bool failed(double result, double x, double y) {
+  return std::isnan(result) ? !std::isnan(x) && !std::isnan(y)
+                            : std::isinf(result) && std::isfinite(x) && std::isfinite(y);
+}
 
 template <typename F>
 double checked(const char* name, F f, double x) {
-  error_watch watch;
   double r = f(x);
-  if (watch.failed(r)) report_math_error(name);
+  if (failed(r, x)) report_math_error(name);
   return r;
 }
 
@@ -68,8 +63,7 @@ double checked_acos(double x) { return checked("acos", [](double v) { return std
 double checked_atan(double x) { return checked("atan", [](double v) { return std::atan(v); }, x); }
 
 double checked_pow(double x, double y) {
-  error_watch watch;
   double r = std::pow(x, y);
-  if (watch.failed(r)) report_math_error("pow");
+  if (failed(r, x, y)) report_math_error("pow");
   return r;
 }

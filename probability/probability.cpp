@@ -151,6 +151,21 @@ double normal_one_tailed(double z) {
   return p <= 0.5 ? p : 1.0 - p;
 }
 
+float kolmogorov_q(float lambda) {
+  if (lambda == 0) return 1;
+  const float a2 = -2 * lambda * lambda;
+  float factor = 2, sum = 0, previous = 0;
+  for (int j = 1; j <= 100; ++j) {
+    // Underflow to 0 is the right term for a large lambda: no checked exp.
+    const float term = factor * std::exp(a2 * float(j * j));
+    sum += term;
+    if (std::fabs(term) <= 0.001f * previous || std::fabs(term) < 1.0e-8f * sum) return sum;
+    factor = -factor;
+    previous = std::fabs(term);
+  }
+  return 1;
+}
+
 float normal_quantile(float p) {
   if (p <= 1.0e-8) return 99.0f;
   if (p >= 1.0f) return 0.0f;

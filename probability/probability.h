@@ -39,6 +39,14 @@ double normal_cdf(double z);
 /// The smaller tail of the standard normal at z: Phi(z) or 1 - Phi(z).
 double normal_one_tailed(double z);
 
+/// Kolmogorov's asymptotic probability Q(lambda) = 2 sum (-1)^(j-1)
+/// exp(-2 j^2 lambda^2), j = 1, 2, ..., in single precision: the chance that
+/// two samples from one distribution differ by D or more, for lambda = D
+/// sqrt(n0 n1 / (n0 + n1)). 1 for lambda = 0, and also where the series has
+/// not settled within 100 terms (lambda below about 0.03, where Q is 1 to
+/// more than four decimals).
+float kolmogorov_q(float lambda);
+
 /// The upper-tail point z, 0 <= z <= 4, with 1 - Phi(z) = p, found by
 /// bisection in single precision. 99.0 when p <= 1e-8, 0 when p >= 1; 4 when
 /// the point lies beyond 4 (p >= 0.5 among them).

@@ -116,6 +116,20 @@ TEST(Probability, NormalCdf) {
   EXPECT_TRUE(errors.names.empty());
 }
 
+// Reference values: scipy 1.10, stats.kstwobign.sf(lambda), the limiting
+// distribution of sqrt(n0 n1 / (n0 + n1)) D (printed by
+// stats/nonparam_reference.py).
+TEST(Probability, KolmogorovQ) {
+  struct { float lambda; double want; } cases[] = {
+      {0, 1},   {0.02f, 1.0}, {0.2f, 0.999999999999495}, {0.5f, 0.9639452436648751},
+      {0.8f, 0.5441424115741981}, {1, 0.26999967167735456}, {1.3581f, 0.0499996304316674},
+      {2, 0.0006709252557796953}, {3, 3.045995948942526e-08}, {50, 0},
+  };
+  math_errors errors;  // the terms of a large lambda underflow quietly
+  for (auto& c : cases) EXPECT_NEAR(c.want, kolmogorov_q(c.lambda), 1e-6) << c.lambda;
+  EXPECT_TRUE(errors.names.empty());
+}
+
 TEST(Probability, NormalQuantile) {
   struct { float p; double want; } cases[] = {
       {0.025f, 1.9599639845400542}, {0.05f, 1.6448536269514727},

@@ -110,17 +110,21 @@ float rank_table::rank_of_row(int row) const {
   return ranks_[static_cast<size_t>(k)];
 }
 
-void rank_table::summary(std::span<int> tie_sizes, std::span<int> counts, std::span<float> rank_sums) const {
+void rank_table::summary(std::span<int> tie_sizes, std::span<int> counts, std::span<double> rank_sums) const {
   assert(counts.size() >= static_cast<size_t>(groups) && rank_sums.size() >= static_cast<size_t>(groups));
   for (int group = 0; group < groups; ++group) {
-    long items_in_group = 0;
-    double sum = 0;  // reduced to single precision at the end
+    long items_in_group = 0, below = 0;
+    double sum = 0;
     for (int i = 0; i < rows; ++i) {
+      // The average rank again, in double: the stored single-precision one
+      // loses its half past 2^23 items.
+      const double average = static_cast<double>(below) + (number(i) + 1) / 2.0;
+      below += number(i);
       items_in_group += number(i, group);
-      sum += static_cast<double>(number(i, group)) * rank(i);
+      sum += number(i, group) * average;
     }
     counts[static_cast<size_t>(group)] = static_cast<int>(items_in_group);
-    rank_sums[static_cast<size_t>(group)] = to_single(sum);
+    rank_sums[static_cast<size_t>(group)] = sum;
   }
   size_t ties = 0;
   for (int i = 0; i < rows; ++i) {
@@ -140,7 +144,7 @@ float rank_table::max_difference() {
     n1 += static_cast<float>(number(i, 1));
   }
   float c0 = 0, c1 = 0, largest = 0;
-  max_difference_value = 0;
+  max_difference_value = rows > 0 ? value(0) : 0;
   for (int i = 0; i < rows; ++i) {
     c0 += static_cast<float>(number(i, 0));
     c1 += static_cast<float>(number(i, 1));

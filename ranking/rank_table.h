@@ -59,14 +59,16 @@ class rank_table {
   /// The average rank of the value that data row `row` contributed; 0 for a
   /// row that added nothing.
   float rank_of_row(int row) const;
-  /// Per group: counts[g] items and rank_sums[g] = the sum of their ranks
-  /// (single precision); tie_sizes = the number of items of every value
+  /// Per group: counts[g] items and rank_sums[g] = the sum of their ranks,
+  /// in double from ranks counted in double, so that it is exact however
+  /// many items there are; tie_sizes = the number of items of every value
   /// shared by two or more items, in ascending order of value, then 0.
   /// The spans need `groups` entries and count/2 + 1 entries for the ties.
-  void summary(std::span<int> tie_sizes, std::span<int> counts, std::span<float> rank_sums) const;
+  void summary(std::span<int> tie_sizes, std::span<int> counts, std::span<double> rank_sums) const;
   /// For groups 0 and 1: the largest absolute difference between their
   /// cumulative relative frequencies (single precision), which it returns;
-  /// max_difference_value becomes the value where it first occurs.
+  /// max_difference_value becomes the value where it first occurs (the
+  /// smallest value when the difference is 0 throughout).
   float max_difference();
   /// Frees everything; the table is then empty.
   void release();

@@ -35,7 +35,7 @@ std::string distinct(const rank_table& t) {
 std::vector<int> ties(const rank_table& t) {
   std::vector<int> tie_sizes(static_cast<size_t>(t.count / 2 + 1), -1);
   std::vector<int> counts(static_cast<size_t>(t.groups));
-  std::vector<float> sums(static_cast<size_t>(t.groups));
+  std::vector<double> sums(static_cast<size_t>(t.groups));
   t.summary(tie_sizes, counts, sums);
   std::vector<int> out;
   for (int n : tie_sizes) {
@@ -115,11 +115,11 @@ TEST(RankTable, NotANumberIsAboveEveryValueAndTiesWithNothing) {
 TEST(RankTable, TwoGroupsSummaryAndMaxDifference) {
   rank_table t = ranked({1, 2, 3, 4}, 2, {0, 0, 1, 1});
   std::vector<int> tie_sizes(3, -1), counts(2);
-  std::vector<float> sums(2);
+  std::vector<double> sums(2);
   t.summary(tie_sizes, counts, sums);
   EXPECT_EQ(0, tie_sizes[0]);
   EXPECT_EQ((std::vector<int>{2, 2}), counts);
-  EXPECT_EQ((std::vector<float>{3, 7}), sums);
+  EXPECT_EQ((std::vector<double>{3, 7}), sums);
   EXPECT_FLOAT_EQ(1.0f, t.max_difference());
   EXPECT_EQ(2, t.max_difference_value);
 }
@@ -131,13 +131,40 @@ TEST(RankTable, GroupsShareTiedRanks) {
   EXPECT_EQ(2, t.number(1, 0));
   EXPECT_EQ(1, t.number(1, 1));
   std::vector<int> tie_sizes(4, -1), counts(2);
-  std::vector<float> sums(2);
+  std::vector<double> sums(2);
   t.summary(tie_sizes, counts, sums);
   EXPECT_EQ((std::vector<int>{3, 2, 0}), std::vector<int>(tie_sizes.begin(), tie_sizes.begin() + 3));
   EXPECT_EQ((std::vector<int>{3, 3}), counts);
-  EXPECT_EQ((std::vector<float>{7, 14}), sums);  // 1 + 3 + 3; 3 + 5.5 + 5.5
+  EXPECT_EQ((std::vector<double>{7, 14}), sums);  // 1 + 3 + 3; 3 + 5.5 + 5.5
   // Cumulative: after 1: 1/3 vs 0; after 2: 1 vs 1/3; after 3: 1 vs 1.
   EXPECT_FLOAT_EQ(2.0f / 3.0f, t.max_difference());
+  EXPECT_EQ(2, t.max_difference_value);
+}
+
+// Past a few thousand items a rank sum no longer fits single precision to
+// its half: 30,000 values in pairs (ranks 1.5, 3.5, ...), every other pair
+// in group 1. Group 0 holds pairs k = 0, 2, 4, ... of rank 2k + 1.5 each.
+TEST(RankTable, RankSumsExactPastSinglePrecision) {
+  std::vector<double> values;
+  std::vector<int> groups_of;
+  for (int i = 0; i < 30000; ++i) {
+    values.push_back(i / 2);
+    groups_of.push_back((i / 2) % 2);
+  }
+  rank_table t = ranked(values, 2, groups_of);
+  std::vector<int> tie_sizes(static_cast<size_t>(t.count / 2 + 1)), counts(2);
+  std::vector<double> sums(2);
+  t.summary(tie_sizes, counts, sums);
+  double want0 = 0;
+  for (int k = 0; k < 15000; k += 2) want0 += 2 * (2.0 * k + 1.5);
+  EXPECT_EQ(want0, sums[0]);
+  EXPECT_EQ(30000.0 * 30001.0 / 2 - want0, sums[1]);
+  EXPECT_NE(want0, static_cast<double>(static_cast<float>(want0)));  // the case single precision gets wrong
+}
+
+TEST(RankTable, NoDifferenceIsAtTheSmallestValue) {
+  rank_table t = ranked({4, 2, 4, 2}, 2, {0, 0, 1, 1});
+  EXPECT_EQ(0.0f, t.max_difference());
   EXPECT_EQ(2, t.max_difference_value);
 }
 

@@ -37,6 +37,9 @@ enum error_code {
 /// The message of each error code. ORDER ERR
 extern const char* const error_table[ERROR_CODE_COUNT];
 
+/// What the command window shows when a Ctrl-C is taken during a command.
+constexpr char interrupt_notice[] = "Control-C pressed - will complete current command before pausing";
+
 /// The longest text one out_print or cmd_print call produces, and the room of
 /// a command line (read_line).
 constexpr size_t print_limit = 240;

@@ -12,10 +12,13 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "fileio/atomic_file.h"
+#include "sheet/data_fields.h"
+#include "sheet/separated_file.h"
 #include "sheet/sheet_commands.h"
 #include "sheet/words.h"
 
@@ -28,45 +31,50 @@ using file_ptr = std::unique_ptr<std::FILE, file_closer>;
 
 // ---------------------------------------------------------------- reading lines
 
-// Where the lines of a load come from: a data file, or the current input
-// stream (THIS).
+// Where the lines of a load come from: a data file, read in large blocks, or
+// the current input stream (THIS).
 class line_source {
  public:
-  explicit line_source(quorbian_state& st, std::FILE* file = nullptr) : st_(st), file_(file) {}
+  line_source(quorbian_state& st, std::FILE* file) : st_(st) {
+    if (file) reader_.emplace(file);
+  }
 
-  // The next line without its line end; false at the end of the input.
-  // `cut` is set when the line was longer than data_line_limit and the rest
-  // of it was skipped, or, with `stop_when_cut`, left unread (a header that
-  // long is refused, and a device such as /dev/zero has no line end).
-  bool next(std::string& line, bool& cut, bool stop_when_cut = false) {
-    cut = false;
-    if (!file_) {
-      if (!st_.io->read_data_line(line, data_line_limit, cut)) return false;
-    } else {
-      line.clear();
-      int c;
-      bool any = false;
-      while ((c = std::getc(file_)) != EOF) {
-        any = true;
-        if (c == '\n') break;
-        if (line.size() < data_line_limit) {
-          line += static_cast<char>(c);
-        } else {
-          cut = true;
-          if (stop_when_cut) break;
-        }
-      }
-      if (!any) return false;
+  // The next line without its line end; false at the end of the input. The
+  // line stays valid until the next call. `cut` is set when the line was
+  // longer than data_line_limit and the rest of it was skipped, or, with
+  // `stop_when_cut`, left unread (a header that long is refused, and a
+  // device such as /dev/zero has no line end).
+  bool next(std::string_view& line, bool& cut, bool stop_when_cut = false) {
+    if (!reader_) {
+      if (!st_.io->read_data_line(text_, data_line_limit, cut)) return false;
+      line = text_;
+    } else if (!reader_->next_line(line, data_line_limit, cut, stop_when_cut)) {
+      return false;
     }
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     return true;
   }
-  bool read_error() const { return file_ && std::ferror(file_); }
+  bool read_error() const { return reader_ && reader_->read_error(); }
+  // Room for a line of the current input stream, made beforehand so that
+  // reading one then needs no memory.
+  void make_room() { text_.reserve(data_line_limit + 2); }
 
  private:
   quorbian_state& st_;
-  std::FILE* file_;
+  std::optional<block_reader> reader_;
+  std::string text_;
 };
+
+// True for a line that ends the data: one without a word, or whose first
+// word is END in any case.
+bool ends_data(std::string_view line) {
+  size_t i = 0;
+  while (i < line.size() && is_space_char(line[i])) ++i;
+  if (i == line.size()) return true;
+  size_t j = i;
+  while (j < line.size() && !is_space_char(line[j])) ++j;
+  return keyword_is(line.substr(i, j - i), "END");
+}
 
 // ---------------------------------------------------------------- the header
 
@@ -95,68 +103,9 @@ header_layout read_header(const std::string& header) {
   return h;
 }
 
-// Number of non-blank characters after the last "." of the field.
-int decimals_in(const char* field, size_t length) {
-  size_t dot = length;
-  for (size_t i = 0; i < length; ++i)
-    if (field[i] == '.') dot = i;
-  if (dot == length) return 0;
-  int count = 0;
-  for (size_t i = dot + 1; i < length; ++i)
-    if (field[i] != ' ') ++count;
-  return count;
-}
-
-// The number a field holds: blanks skipped, then a decimal number (an
-// optional sign, digits with an optional point, an optional exponent) up to
-// the first character that cannot continue it; 0 when the field does not
-// begin with one. The words printf writes for values that are not finite
-// (inf, -inf, nan, -nan) read back when they stand alone, so that a saved
-// sheet loads as it was; a word that merely begins like them ("Nancy",
-// "Info") is not a number, and neither is more than the 0 of "0x1A".
-double field_value(const char* field) {
-  const char* p = field;
-  while (is_blank_char(*p)) ++p;
-  const char* start = p;
-  if (*p == '+' || *p == '-') ++p;
-  auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
-  if (std::isalpha(static_cast<unsigned char>(*p))) {
-    size_t n = 0;
-    while (std::isalpha(static_cast<unsigned char>(p[n]))) ++n;
-    std::string word = upper_case(std::string_view(p, n));
-    bool alone = p[n] == '\0' || is_blank_char(p[n]);
-    if (alone && (word == "INF" || word == "INFINITY" || word == "NAN")) return std::strtod(start, nullptr);
-    return 0;
-  }
-  const char* end = p;
-  bool digits = false;
-  for (; digit(*end); ++end) digits = true;
-  if (*end == '.')
-    for (++end; digit(*end); ++end) digits = true;
-  if (!digits) return 0;
-  if (*end == 'e' || *end == 'E') {
-    const char* e = end + 1;
-    if (*e == '+' || *e == '-') ++e;
-    if (digit(*e)) {
-      while (digit(*e)) ++e;
-      end = e;
-    }
-  }
-  return std::strtod(std::string(start, end).c_str(), nullptr);
-}
-
 // ---------------------------------------------------------------- load
 
 int read_sheet(quorbian_state& st, line_source& source);
-
-// True for the line that ends the data: one without a word, or one whose
-// first word is END in any case.
-bool data_ends(std::string_view line) {
-  line = trim_blanks(line);
-  size_t end = 0;
-  while (end < line.size() && !is_blank_char(line[end])) ++end;
-  return end == 0 || keyword_is(line.substr(0, end), "END");
-}
 
 int load(quorbian_state& st, std::string name) {
   if (name.empty()) {
@@ -167,7 +116,11 @@ int load(quorbian_state& st, std::string name) {
     if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
   }
   file_ptr file;
-  if (keyword_is(name, "THIS")) {
+  const bool from_input = keyword_is(name, "THIS");
+  if (!from_input) {
+    if (char separator = separator_for(name)) return load_separated(st, name, separator);
+  }
+  if (from_input) {
     cmd_print(st, "Accepting data from current input stream -\nEND to finish\n");
   } else {
     file.reset(std::fopen(name.c_str(), "rb"));
@@ -178,13 +131,13 @@ int load(quorbian_state& st, std::string name) {
   // A load from THIS that runs out of memory still reads its lines up to the
   // end of the data: they are data, not commands. Room for them is made
   // first, so that skipping them needs no memory.
-  std::string line;
   try {
-    line.reserve(data_line_limit + 2);
+    source.make_room();
     return read_sheet(st, source);
   } catch (const std::bad_alloc&) {
+    std::string_view line;
     bool cut = false;
-    while (source.next(line, cut) && !data_ends(line)) {
+    while (source.next(line, cut) && !ends_data(line)) {
     }
     throw;
   }
@@ -198,7 +151,7 @@ int read_sheet(quorbian_state& st, line_source& source) {
   data_sheet& sheet = st.sheet;
   // Everything about the header is checked before the sheet is touched, so
   // that a load refused here leaves the worksheet as it was.
-  std::string line;
+  std::string_view line;
   bool cut = false;
   if (!source.next(line, cut, true)) {
     // Nothing read: an empty file, or one that cannot be read (a directory).
@@ -212,7 +165,7 @@ int read_sheet(quorbian_state& st, line_source& source) {
   // NULs alone as nothing at all), and Data save would write a header with
   // fewer labels than its rows have fields. Such a file is not text anyway.
   if (line.find('\0') != std::string::npos) return report_error(st, ERR_BAD_DATA_FORMAT, "- header is not text");
-  header_layout layout = read_header(line);
+  header_layout layout = read_header(std::string(line));
   if (layout.starts.empty()) return report_error(st, ERR_BAD_DATA_FORMAT, "");
   const int columns = static_cast<int>(layout.starts.size());
   for (int j = 0; j < columns; ++j) {
@@ -234,10 +187,9 @@ int read_sheet(quorbian_state& st, line_source& source) {
 
   std::vector<int> decimals(static_cast<size_t>(columns) + 1, 0);
   for (int j = 1; j <= columns; ++j) decimals[static_cast<size_t>(j)] = headers[static_cast<size_t>(j)].decimals();
-  std::vector<char> field(data_line_limit + 2);
   int rows = 0;
   while (source.next(line, cut)) {
-    if (data_ends(line)) break;
+    if (ends_data(line)) break;
     if (rows > 0 && !matrix.add_row(-1)) throw std::bad_alloc();  // the container has said why
     float* row = matrix[rows];
     for (int j = 1; j <= columns; ++j) {
@@ -249,10 +201,9 @@ int read_sheet(quorbian_state& st, line_source& source) {
       size_t length = j < columns ? static_cast<size_t>(layout.widths[static_cast<size_t>(j - 1)]) + 1
                                   : line.size() - start;
       length = std::min(length, line.size() - start);
-      std::memcpy(field.data(), line.data() + start, length);
-      field[length] = '\0';
-      row[j] = static_cast<float>(field_value(field.data()));
-      int places = decimals_in(field.data(), length);
+      const char* field = line.data() + start;
+      row[j] = static_cast<float>(field_value(field, field + length));
+      int places = decimals_in(field, length);
       if (places > decimals[static_cast<size_t>(j)]) decimals[static_cast<size_t>(j)] = places;
     }
     ++rows;
@@ -315,14 +266,7 @@ int save_widened(quorbian_state& st, const std::string& name) {
   bool warned = false;
   for (int r = 0; r < sheet.row_count; ++r) {
     st.check_interrupt_every(r);
-    if (!sheet.row_valid(r)) {
-      if (!warned) {
-        st.io->beep();
-        cmd_print(st, "    \nWarning - data set narrowed down, only saving selected rows...");
-        warned = true;
-      }
-      continue;
-    }
+    if (!saving_row(st, r, warned)) continue;
     out.clear();
     for (int c = 1; c <= sheet.column_count; ++c)
       put_field(out, sheet.format_value(c, sheet.cell(r, c)), c == sheet.column_count);
@@ -342,6 +286,9 @@ int save(quorbian_state& st, std::string name) {
     name = first_word(answer);
     if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
   }
+
+  if (char separator = separator_for(name)) return save_separated(st, name, separator);
+
   if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
   // A save that runs out of memory gives the columns back their widths.
   std::vector<int> widths(static_cast<size_t>(sheet.column_count) + 1);
@@ -356,10 +303,6 @@ int save(quorbian_state& st, std::string name) {
     throw;
   }
 }
-
-}  // namespace
-
-namespace {
 
 // The next word of the text from `pos` on ("" when there is none), without
 // allocating: a Data THIS that runs out of memory must know it is one.

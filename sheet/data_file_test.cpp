@@ -2,12 +2,16 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "sheet/data_fields.h"
+#include "sheet/separated_file.h"
 #include "sheet/sheet_commands.h"
 #include "sheet/sheet_test_util.h"
 #include "tests/support/file_text.h"
@@ -306,5 +310,192 @@ TEST_F(DataFile, LoadLeavesTheSheetAsItWasWhenMemoryRunsOut) {
     EXPECT_EQ(st.column(1), (floats{172.5f, 160, 99, 181.25f}));
     EXPECT_EQ(st.column(0), (floats{1, 1, 0, 1}));
     ASSERT_LT(nth, 30);
+  }
+}
+
+// ---------------------------------------------------------------- fields
+
+// field_value gathers the digits itself where one rounding is exact and
+// leaves the rest to std::from_chars; either way it must give the C
+// library's value, bit for bit, on every decimal number.
+TEST(DataFields, FieldValueReadsNumbersAsTheCLibraryDoes) {
+  unsigned x = 2024;
+  auto next = [&](unsigned n) {
+    x = x * 1103515245u + 12345u;
+    return (x >> 8) % n;
+  };
+  auto digits = [&](unsigned most) {
+    std::string d;
+    for (unsigned i = next(most + 1); i > 0; --i) d += static_cast<char>('0' + next(10));
+    return d;
+  };
+  for (int i = 0; i < 100000; ++i) {
+    std::string field = std::string(next(3), ' ') + (next(3) == 0 ? "-" : next(2) ? "" : "+") + digits(next(4) ? 6 : 25);
+    if (next(2)) field += "." + digits(next(4) ? 4 : 25);
+    if (next(5) == 0) field += (next(2) ? "e" : "E") + std::string(next(3) == 0 ? "-" : "") + digits(3);
+    if (next(4) == 0) field += next(2) ? " " : "x";
+    double want = std::strtod(field.c_str(), nullptr);
+    double got = field_value(field.data(), field.data() + field.size());
+    ASSERT_EQ(std::memcmp(&want, &got, sizeof want), 0) << '"' << field << "\" " << want << " " << got;
+  }
+  struct {
+    const char* field;
+    bool whole;
+  } cases[] = {{" 12 ", true}, {"12abc", false}, {"-inf", true}, {"1e5x", false}, {"1e", false}, {"2024-01-05", false}};
+  for (auto& c : cases) {
+    bool whole = !c.whole;
+    field_value(c.field, c.field + std::strlen(c.field), &whole);
+    EXPECT_EQ(whole, c.whole) << c.field;
+  }
+}
+
+// Records come out the same whatever the size of the blocks the file is
+// read in, so quotes, CRLF and doubled quotes that straddle two blocks are
+// read as in one.
+TEST(RecordReader, SplitsRecordsAtAnyBlockSize) {
+  const std::string text =
+      "A,\"B,1\",C\r\n"
+      "\"x\"\"y\",\"two\nlines\",\r\n"
+      "\n"
+      "\"\",a\rb,\"q\"\"\"\n"
+      "last,,line";
+  const std::vector<std::vector<std::string>> want = {
+      {"A", "B,1", "C"}, {"x\"y", "two\nlines", ""}, {}, {"", "a\rb", "q\""}, {"last", "", "line"}};
+  const std::vector<long> lines = {1, 2, 4, 5, 6};
+  for (size_t block : {size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{1} << 18}) {
+    SCOPED_TRACE(block);
+    std::FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "rb");
+    ASSERT_NE(f, nullptr);
+    block_reader in(f, block);
+    record_reader records(in, ',');
+    std::vector<std::string_view> fields;
+    for (size_t r = 0; r < want.size(); ++r) {
+      ASSERT_TRUE(records.next(fields));
+      EXPECT_EQ(std::vector<std::string>(fields.begin(), fields.end()), want[r]) << r;
+      EXPECT_EQ(records.line(), lines[r]);
+    }
+    EXPECT_FALSE(records.next(fields));
+    EXPECT_FALSE(records.open_quote());
+    std::fclose(f);
+  }
+}
+
+// ---------------------------------------------------------------- separated files
+
+TEST_F(DataFile, SeparatedFilesLoad) {
+  const float nan = NAN;
+  struct {
+    const char* name;
+    const char* file;
+    texts labels;
+    std::vector<floats> columns;
+    std::vector<int> decimals;
+    const char* notice;  // printed in the results
+  } cases[] = {
+      {"a.csv", "X,Y\r\n1,2.5\r\n3,4\r\n", {"X", "Y"}, {{1, 3}, {2.5f, 4}}, {0, 1}, ""},
+      // A byte-order mark; labels in quotes; a label that is not one word.
+      {"b.CSV", "\xEF\xBB\xBF\"first col\",\"Z\"\n1,\"2\"\n", {"C1", "Z"}, {{1}, {2}}, {0, 0},
+       "\"first col\" is not a column label: labelled C1 instead"},
+      // A text column, with a quoted comma, line end and doubled quotes, is
+      // left out; the numbers beside it load.
+      {"c.csv", "NAME,AGE\n\"Smith,\nJohn\",30\n\"O\"\"Brien\",41.5\n", {"AGE"}, {{30, 41.5f}}, {1},
+       "Column NAME holds text (line 2: \"Smith, John\"): left out"},
+      // Empty fields are missing values, counted per column.
+      {"d.csv", "A,B,C\n1,,3\n, ,\n7,8,9\n", {"A", "B", "C"}, {{1, nan, 7}, {nan, nan, 8}, {3, nan, 9}}, {0, 0, 0},
+       "Empty fields, held as missing values (not-a-number):\n  C1 A: 1\n  C2 B: 2\n  C3 C: 1\n"},
+      {"t.tsv", "A\tB C\n1.25\t-2\n", {"A", "C2"}, {{1.25f}, {-2}}, {2, 0}, ""},
+      {"T.TAB", "A\n\n5\n\n", {"A"}, {{5}}, {0}, ""},
+      // Labels cut to 20 characters; a header alone.
+      {"h.csv", "abcdefghijklmnopqrstuvwxyz,B\n", {"abcdefghijklmnopqrst", "B"}, {{}, {}}, {0, 0}, ""},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_state st;
+    ASSERT_EQ(data(st, write(c.name, c.file)), 1) << st.script.cmd;
+    EXPECT_EQ(st.labels(), c.labels);
+    for (size_t j = 0; j < c.columns.size(); ++j) {
+      floats got = st.column(static_cast<int>(j) + 1);
+      ASSERT_EQ(got.size(), c.columns[j].size());
+      for (size_t r = 0; r < got.size(); ++r)
+        EXPECT_TRUE(got[r] == c.columns[j][r] || (std::isnan(got[r]) && std::isnan(c.columns[j][r]))) << j << " " << r;
+      EXPECT_EQ(st.sheet.headers[j + 1].decimals(), c.decimals[j]);
+    }
+    EXPECT_EQ(st.sheet.matrix.nrows(), std::max(st.sheet.row_count, 1));
+    for (float flag : st.column(0)) EXPECT_EQ(flag, 1.0f);
+    EXPECT_NE(st.script.out.find(c.notice), std::string::npos) << st.script.out;
+  }
+}
+
+TEST_F(DataFile, RefusedSeparatedFilesLeaveTheSheetAsItWas) {
+  struct {
+    const char* name;
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"short.csv", "A,B\n1,2\n3\n", "Error: bad data format - line 3 has 1 field, the labels 2"},
+      {"long.csv", "A,B\n\"1\n\",2,3\n", "Error: bad data format - line 2 has 3 fields, the labels 2"},
+      {"empty.csv", "", "Error: bad data format "},
+      {"blank.csv", "\n1\n", "Error: bad data format - the first line holds no labels"},
+      {"text.tsv", "N\nx\n", "Error: bad data format - no column holds numbers"},
+      {"open.csv", "A\n1\n\"2\n", "Error: bad data format - the quoted field that begins on line 3 is not closed"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_state st;
+    sample(st);
+    EXPECT_EQ(data(st, write(c.name, c.file)), 0);
+    EXPECT_EQ(st.script.cmd, c.error);
+    EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
+    EXPECT_EQ(st.column(1), (floats{172.5f, 160, 99, 181.25f}));
+    EXPECT_EQ(st.sheet.headers[1].width(), 7);
+  }
+}
+
+// Data save to a .csv or .tsv name writes the selected rows with each
+// column's decimals, a missing value as an empty field and a label that
+// holds the separator in quotes; loading it gives the worksheet back.
+TEST_F(DataFile, SeparatedSaveLoadsBack) {
+  test_state st;
+  sample(st);
+  st.sheet.headers[2].label = "N,\"x\"";
+  st.sheet.cell(3, 3) = NAN;
+  ASSERT_EQ(data(st, "save " + path("out.csv")), 1);
+  EXPECT_EQ(read("out.csv"),
+            "HEIGHT,\"N,\"\"x\"\"\",RATIO\n"
+            "172.50,3,0.125\n"
+            "160.00,12,-1.500\n"
+            "181.25,0,\n");
+  EXPECT_EQ(st.script.beeps, 1);
+  ASSERT_EQ(data(st, "save " + path("out.tsv")), 1);
+  const std::string tsv_start = "HEIGHT\t\"N,\"\"x\"\"\"\tRATIO\n172.50\t3\t0.125\n";
+  EXPECT_EQ(read("out.tsv").substr(0, tsv_start.size()), tsv_start);
+
+  // A missing value alone on its line is quoted, so that the line is not
+  // taken for an empty one.
+  test_state single;
+  single.build({"A"}, {{1}, {NAN}});
+  ASSERT_EQ(data(single, "save " + path("single.csv")), 1);
+  EXPECT_EQ(read("single.csv"), "A\n1\n\"\"\n");
+  // A label that begins with the bytes of a byte-order mark is quoted, or
+  // the reader would take them for the file's mark.
+  single.sheet.headers[1].label = "\xEF\xBB\xBF" "A";
+  ASSERT_EQ(data(single, "save " + path("single.csv")), 1);
+  test_state again;
+  ASSERT_EQ(data(again, path("single.csv")), 1);
+  EXPECT_EQ(again.labels(), (texts{"\xEF\xBB\xBF" "A"}));
+
+  for (const char* name : {"out.csv", "out.tsv"}) {
+    SCOPED_TRACE(name);
+    test_state back;
+    ASSERT_EQ(data(back, path(name)), 1);
+    EXPECT_EQ(back.labels(), (texts{"HEIGHT", "N,\"x\"", "RATIO"}));
+    EXPECT_EQ(back.column(1), (floats{172.5f, 160, 181.25f}));
+    EXPECT_EQ(back.column(2), (floats{3, 12, 0}));
+    floats ratio = back.column(3);
+    EXPECT_EQ(ratio[0], 0.125f);
+    EXPECT_EQ(ratio[1], -1.5f);
+    EXPECT_TRUE(std::isnan(ratio[2]));
+    for (int c = 1; c <= 3; ++c)
+      EXPECT_EQ(back.sheet.headers[static_cast<size_t>(c)].decimals(), st.sheet.headers[static_cast<size_t>(c)].decimals());
   }
 }

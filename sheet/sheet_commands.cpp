@@ -227,7 +227,7 @@ int new_command(quorbian_state& st, std::string_view rest) {
   if (!column_word(st, word, index, 1)) return report_error(st, ERR_NOT_A_COLUMN, word);
   if (!sheet.insert_column(index)) {
     draw_screen(st);
-    return report_error(st, ERR_HEAP, " - cannot complete this operation.");
+    return report_error(st, ERR_HEAP, new_column_failure);
   }
   // Format first, so that a label up to the new width is accepted. Memory
   // running out in either takes the new column away again (which needs no
@@ -350,7 +350,8 @@ int sort_command(quorbian_state& st, std::string_view rest) {
   }
   int column = 0;
   if (!column_word(st, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
-  sheet.sort_rows(column, descending, [](void* c) { static_cast<quorbian_state*>(c)->check_interrupt(); }, &st);
+  auto look_for_interrupt = [](void* c) { static_cast<quorbian_state*>(c)->check_interrupt(); };
+  if (!sheet.sort_rows(column, descending, look_for_interrupt, &st)) return report_error(st, ERR_HEAP, "");
   out_print(st, "\nSorted into %sscending order using C%d (%s)\n", descending ? "de" : "a", column,
             sheet.headers[static_cast<size_t>(column)].label.c_str());
   return 1;

@@ -16,6 +16,8 @@ int narrow_command(quorbian_state& st, std::string_view rest);
 int widen_command(quorbian_state& st, std::string_view rest);
 /// With "c1": makes the first column (the data editor uses it).
 int new_command(quorbian_state& st, std::string_view rest);
+/// The detail of error 9 when New cannot insert a column.
+constexpr const char* new_column_failure = " - cannot complete this operation.";
 int label_command(quorbian_state& st, std::string_view rest);
 int format_command(quorbian_state& st, std::string_view rest);
 int delete_command(quorbian_state& st, std::string_view rest);

@@ -8,6 +8,7 @@
 // the item of an empty list, which is a programming error (container_fatal).
 #pragma once
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <memory>
@@ -91,12 +92,18 @@ class realvec {
 
 // ---------------------------------------------------------------- rv2d
 
-/// A matrix of floats held as an array of row pointers, each row a separate
-/// allocation of ncols floats, so that rows can be inserted, deleted and
-/// reordered by moving pointers. Element (r, c) is m[r][c], from 0.
+/// A matrix of floats held row by row in large blocks: block b holds rows
+/// b * block_rows to (b + 1) * block_rows - 1 back to back, each row ncols
+/// floats, so a million-row worksheet is a few hundred allocations and no
+/// pointer per row. Element (r, c) is m[r][c], from 0. Inserting, deleting
+/// and sorting rows move the numbers; a row pointer from operator[] stays
+/// valid until the next operation that changes the shape or the order.
 /// A failed creation leaves ncols = nrows = 0.
 class rv2d {
  public:
+  static constexpr int block_shift = 12;
+  static constexpr int block_rows = 1 << block_shift;  // rows of every block but the last
+
   rv2d() = default;
   /// Starts empty and calls set_size.
   rv2d(int nrows, int ncols);
@@ -112,20 +119,21 @@ class rv2d {
 
   int nrows() const { return nrows_; }
   int ncols() const { return ncols_; }
+  /// Rows that fit before the next allocation.
   int capacity() const { return capacity_; }
 
   float* operator[](int r) {
     assert(r >= 0 && r < nrows_);
-    return rows_[r];
+    return row(r);
   }
   const float* operator[](int r) const {
     assert(r >= 0 && r < nrows_);
-    return rows_[r];
+    return const_cast<rv2d*>(this)->row(r);
   }
 
   /// Drops the old contents and makes a rows x columns matrix (cleared).
-  /// Returns 1, or 0 after reporting "Out of memory in rv2d (1)" (no row
-  /// array) or "Out of memory in rv2d (2)" (a row), leaving it empty.
+  /// Returns 1, or 0 after reporting "Out of memory in rv2d (1)" (no block
+  /// array) or "Out of memory in rv2d (2)" (a block), leaving it empty.
   int set_size(int rows, int columns);
   /// Takes the source's shape (set_size when it differs) and its numbers.
   /// Returns 1, or 0 when set_size failed.
@@ -135,36 +143,48 @@ class rv2d {
   /// columns ("Bad shapes in product()") or memory ran out.
   int product(const rv2d& a, const rv2d& b);
 
-  /// Inserts a cleared row before row r (-1: after the last). The row array
-  /// grows geometrically from 100 slots and never shrinks. Returns 1, or 0
-  /// after "Bad row value in add_row()", "Out of memory in add_row()  (1)"
-  /// (row array) or "Out of memory in add_row()  (2)" (the row).
+  /// Inserts a cleared row before row r (-1: after the last). Room grows
+  /// from 100 rows, doubling up to a whole block, then a block at a time,
+  /// and never shrinks. Returns 1, or 0 after "Bad row value in add_row()",
+  /// "Out of memory in add_row()  (1)" (block array) or
+  /// "Out of memory in add_row()  (2)" (a block).
   int add_row(int r);
   /// Removes row r (-1: the last). Returns 1, or 0 after
   /// "Bad row value in del_row()". The capacity is unchanged.
   int del_row(int r);
-  /// Inserts a column of zeros before column c (-1: after the last).
-  /// Returns 1, or 0 after "Bad column value in add_col()" or
-  /// "Out of memory in add_col()  (1)"; the matrix then holds its old values.
+  /// Inserts a column of zeros before column c (-1: after the last), one
+  /// block at a time. Returns 1, or 0 after "Bad column value in add_col()"
+  /// or "Out of memory in add_col()  (1)"; the matrix then holds its old
+  /// values.
   int add_col(int c);
   /// Removes column c (-1: the last). Returns 1, or 0 after
-  /// "Bad column value in del_col()". Needs no memory: a row whose narrowed
-  /// copy cannot be allocated is narrowed in place.
+  /// "Bad column value in del_col()". A block whose narrowed copy cannot be
+  /// allocated is narrowed in place, so a shortage never stops it.
   int del_col(int c);
   /// Reorders all rows by their value in `column`, ascending or descending
   /// (not stable). A NaN key counts as larger than any number. Returns 1, or
-  /// 0 after "Bad column value in sort_rows()". `tick`, when given, is called
-  /// with `context` every 65536 comparisons, so that a long sort can look
-  /// for Ctrl-C; it must not change the matrix.
+  /// 0 after "Bad column value in sort_rows()" or, when there is no room for
+  /// the sort's keys, "Out of memory in sort_rows()" (order unchanged).
+  /// `tick`, when given, is called with `context` every 65536 comparisons,
+  /// so that a long sort can look for Ctrl-C; it must not change the matrix.
   int sort_rows(int column, bool descending, void (*tick)(void*) = nullptr, void* context = nullptr);
 
  private:
   void release();
+  float* row(int r) const {
+    return blocks_[r >> block_shift] + static_cast<size_t>(r & (block_rows - 1)) * static_cast<size_t>(ncols_);
+  }
+  int block_count() const { return (capacity_ + block_rows - 1) >> block_shift; }
+  /// Rows allocated in block b (block_rows for all but the last).
+  int rows_in_block(int b) const { return std::min(block_rows, capacity_ - b * block_rows); }
+  /// Room for one more row; false after the add_row message.
+  bool grow();
 
-  float** rows_ = nullptr;  // capacity_ slots, the first nrows_ in use
+  float** blocks_ = nullptr;  // block_slots_ slots, block_count() in use
+  int block_slots_ = 0;
   int ncols_ = 0;
   int nrows_ = 0;
-  int capacity_ = 0;
+  int capacity_ = 0;  // rows allocated in all blocks
 };
 
 // ---------------------------------------------------------------- dlist

@@ -51,17 +51,20 @@ TEST(Rv2d, SetSizeReplacesContentsAndReportsEachShortage) {
   EXPECT_EQ(m.capacity(), 2);
   EXPECT_EQ(contents(m), (grid{{0, 0, 0}, {0, 0, 0}}));
 
-  // Allocation 1 is the row array, 2.. the rows.
+  // Allocation 1 is the block array, 2.. the blocks.
   struct {
     long nth;
+    int rows;
     const char* message;
-  } cases[] = {{1, "Out of memory in rv2d (1)"}, {3, "Out of memory in rv2d (2)"}};
+  } cases[] = {{1, 4, "Out of memory in rv2d (1)"},
+               {2, 4, "Out of memory in rv2d (2)"},
+               {3, rv2d::block_rows + 1, "Out of memory in rv2d (2)"}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.nth);
     fill_numbered(m, 2, 3);
     msgs.texts.clear();
     container_fail_allocation(c.nth);
-    EXPECT_EQ(m.set_size(4, 4), 0);
+    EXPECT_EQ(m.set_size(c.rows, 4), 0);
     container_fail_allocation(0);
     EXPECT_EQ(m.nrows(), 0);
     EXPECT_EQ(m.ncols(), 0);
@@ -90,6 +93,33 @@ TEST(Rv2d, AddRowGrowsTheRowArrayAndKeepsRows) {
   EXPECT_EQ(m[1][0], 0.0f);
   EXPECT_EQ(m[2][0], 1.0f);
   EXPECT_TRUE(msgs.texts.empty());
+}
+
+// Rows inserted and deleted near the front move every later row across
+// the block boundaries.
+TEST(Rv2d, RowsMoveAcrossBlocks) {
+  rv2d m(0, 2);
+  const int n = 2 * rv2d::block_rows + 10;
+  for (int r = 0; r < n; ++r) {
+    ASSERT_EQ(m.add_row(-1), 1);
+    m[r][0] = static_cast<float>(r);
+    m[r][1] = static_cast<float>(-r);
+  }
+  EXPECT_EQ(m.capacity(), 3 * rv2d::block_rows);
+  ASSERT_EQ(m.add_row(5), 1);
+  ASSERT_EQ(m.nrows(), n + 1);
+  EXPECT_EQ(m[5][0], 0.0f);
+  EXPECT_EQ(m[5][1], 0.0f);
+  for (int r = 0; r <= n; ++r) {
+    if (r == 5) continue;
+    float want = static_cast<float>(r < 5 ? r : r - 1);
+    ASSERT_EQ(m[r][0], want) << r;
+    ASSERT_EQ(m[r][1], -want) << r;
+  }
+  ASSERT_EQ(m.del_row(5), 1);
+  ASSERT_EQ(m.del_row(0), 1);
+  ASSERT_EQ(m.nrows(), n - 1);
+  for (int r = 0; r < n - 1; ++r) ASSERT_EQ(m[r][0], static_cast<float>(r + 1)) << r;
 }
 
 TEST(Rv2d, BadIndicesAreReportedAndChangeNothing) {
@@ -149,22 +179,26 @@ TEST(Rv2d, AddColInsertsZerosAtTheIndex) {
 }
 
 // Fails each allocation of add_col in turn, once and for good, as a run out
-// of memory would; every failing run must leave the old matrix.
+// of memory would; every failing run must leave the old matrix. The matrix
+// spans three blocks, so that blocks already widened are undone.
 TEST(Rv2d, AddColUndoesOnEveryAllocationFailure) {
   container_messages msgs;
+  const int rows = 2 * rv2d::block_rows + 3;
   for (bool persistent : {false, true}) {
     for (long nth = 1;; ++nth) {
       SCOPED_TRACE(std::to_string(nth) + (persistent ? " persistent" : " once"));
       rv2d m;
-      fill_numbered(m, 4, 3);
+      fill_numbered(m, rows, 3);
       const grid before = contents(m);
       msgs.texts.clear();
       container_fail_allocation(nth, persistent);
       int done = m.add_col(1);
       container_fail_allocation(0);
       if (done) {
-        EXPECT_EQ(contents(m), (grid{{1, 0, 2, 3}, {11, 0, 12, 13}, {21, 0, 22, 23}, {31, 0, 32, 33}}));
-        EXPECT_EQ(nth, 6);  // the work row and four rows
+        grid want = before;
+        for (auto& row : want) row.insert(row.begin() + 1, 0.0f);
+        EXPECT_EQ(contents(m), want);
+        EXPECT_EQ(nth, 4);  // one allocation a block
         break;
       }
       EXPECT_EQ(msgs.texts, std::vector<std::string>{"Out of memory in add_col()  (1)"});
@@ -184,18 +218,16 @@ TEST(Rv2d, DelColRemovesTheColumnEvenWhenRowsCannotBeReallocated) {
   ASSERT_EQ(m.del_col(-1), 1);
   EXPECT_EQ(contents(m), (grid{{1}, {11}, {21}}));
 
-  // No room for any narrowed row, or for some: those rows are narrowed in
-  // place, and removing a column never fails for memory.
+  // No room for a narrowed block: the block is narrowed in place, and
+  // rows appended afterwards land beside the old ones.
   fill_numbered(m, 3, 3);
   container_fail_allocation(1, true);
   EXPECT_EQ(m.del_col(0), 1);
   container_fail_allocation(0);
   EXPECT_EQ(contents(m), (grid{{2, 3}, {12, 13}, {22, 23}}));
-  fill_numbered(m, 3, 3);
-  container_fail_allocation(2);
-  EXPECT_EQ(m.del_col(0), 1);
-  container_fail_allocation(0);
-  EXPECT_EQ(contents(m), (grid{{2, 3}, {12, 13}, {22, 23}}));
+  ASSERT_EQ(m.add_row(-1), 1);
+  m[3][1] = 33;
+  EXPECT_EQ(contents(m), (grid{{2, 3}, {12, 13}, {22, 23}, {0, 33}}));
   EXPECT_TRUE(msgs.texts.empty());
 }
 
@@ -218,6 +250,15 @@ TEST(Rv2d, SortRowsMovesWholeRows) {
   EXPECT_EQ(g[3][0], inf);
   EXPECT_EQ(g[4][0], inf);
   EXPECT_TRUE(std::isnan(g[5][0]) && std::isnan(g[6][0]));
+
+  // No room for the keys: the order stays.
+  container_messages msgs;
+  load(m, {{2, 20}, {5, 50}, {1, 10}});
+  container_fail_allocation(1);
+  EXPECT_EQ(m.sort_rows(0, false), 0);
+  container_fail_allocation(0);
+  EXPECT_EQ(contents(m), (grid{{2, 20}, {5, 50}, {1, 10}}));
+  EXPECT_EQ(msgs.texts, std::vector<std::string>{"Out of memory in sort_rows()"});
 }
 
 TEST(Rv2d, SortRowsHandlesManyEqualKeys) {

@@ -1,6 +1,8 @@
 #include "sheet_model/data_sheet.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -24,6 +26,37 @@ std::string format_value(const column_header& header, float value) {
 
 std::string format_label(const column_header& header) {
   return format_text("%-*.*s ", header.width(), header.width(), header.label.c_str());
+}
+
+// 1e0 .. 1e39 and 1e-0 .. 1e-20 as doubles: every float is below 1e39.
+static constexpr int max_integer_digits = 39;
+static constexpr int max_counted_decimals = 20;
+static const std::array<double, max_integer_digits + 1> powers_of_ten = [] {
+  std::array<double, max_integer_digits + 1> p{};
+  for (int k = 0; k <= max_integer_digits; ++k) p[static_cast<size_t>(k)] = std::pow(10.0, k);
+  return p;
+}();
+static const std::array<double, max_counted_decimals + 1> tenths = [] {
+  std::array<double, max_counted_decimals + 1> p{};
+  for (int k = 0; k <= max_counted_decimals; ++k) p[static_cast<size_t>(k)] = std::pow(10.0, -k);
+  return p;
+}();
+
+int printed_length(float value, int decimals) {
+  const double v = value;
+  auto printed = [&] { return std::snprintf(nullptr, 0, "%.*f", decimals, v); };
+  if (!std::isfinite(v) || decimals < 0 || decimals > max_counted_decimals) return printed();
+  const double a = std::fabs(v);
+  int digits = 1;  // of the whole part: 10^(digits-1) <= a < 10^digits, or a < 10
+  while (digits < max_integer_digits && a >= powers_of_ten[static_cast<size_t>(digits)]) ++digits;
+  const double upper = powers_of_ten[static_cast<size_t>(digits)];
+  const double lower = powers_of_ten[static_cast<size_t>(digits - 1)];
+  // Rounding to `decimals` places carries into a new digit only within half
+  // a unit of the last place below the next power of ten; the margins also
+  // cover powers past 1e22, which doubles do not hold exactly.
+  if (upper - a <= tenths[static_cast<size_t>(decimals)] + upper * 1e-9) return printed();
+  if (digits > 1 && a - lower <= lower * 1e-9) return printed();
+  return (std::signbit(v) ? 1 : 0) + digits + (decimals > 0 ? decimals + 1 : 0);
 }
 
 // ---------------------------------------------------------------- the sheet
@@ -124,13 +157,21 @@ std::string data_sheet::format_value(int index, float value) const {
 void data_sheet::fit_column_width(session& s, int column) {
   if (column < 1 || column > column_count) return;
   column_header& h = headers[static_cast<size_t>(column)];
+  // Values below `fits` in size print within the width, a sign and a
+  // carry into another digit included; only the others are measured.
+  auto fitting = [&] {
+    int whole_digits = h.width() - 1 - (h.decimals() > 0 ? h.decimals() + 1 : 0);
+    return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
+  };
+  double fits = fitting();
   for (int r = 0; r < row_count; ++r) {
     if (!row_valid(r)) continue;
-    int length = std::snprintf(nullptr, 0, "%*.*f", h.width(), h.decimals(),
-                               static_cast<double>(cell(r, column)));
+    if (std::fabs(static_cast<double>(cell(r, column))) < fits) continue;
+    int length = printed_length(cell(r, column), h.decimals());
     if (length > h.width()) {
       set_column_format(h, length, h.decimals());
       out_print(s, "\nWidth of C%d widened to %d\n", column, length);
+      fits = fitting();
     }
   }
 }

@@ -59,6 +59,11 @@ std::string format_value(const column_header& header, float value);
 /// The label printed as the header's label_format does.
 std::string format_label(const column_header& header);
 
+/// Length of the value printed with "%.*f" and `decimals`, found from its
+/// digits; only a value close to a power of ten, where rounding may carry
+/// into another digit, and a value that is not finite are printed to count.
+int printed_length(float value, int decimals);
+
 class data_sheet {
  public:
   /// An empty sheet (one matrix row, the flag column alone) and the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,48 @@ TEST(DataSheet, FitColumnWidthWidensForSelectedRowsOnly) {
   s.fit_column_width(io, 1);
   EXPECT_EQ(io.script.out, "\nWidth of C1 widened to 8\n");
   EXPECT_EQ(s.headers[1].width(), 8);
+
+  // Width 5 with 1 decimal holds -98.96 ("-99.0"), but -99.96 rounds to
+  // "-100.0".
+  set_column_format(s.headers[2], 5, 1);
+  s.cell(0, 2) = -98.96f;
+  s.cell(2, 2) = 99.94f;
+  io.script.out.clear();
+  s.fit_column_width(io, 2);
+  EXPECT_EQ(io.script.out, "");
+  s.cell(2, 2) = -99.96f;
+  s.fit_column_width(io, 2);
+  EXPECT_EQ(io.script.out, "\nWidth of C2 widened to 6\n");
+}
+
+// printed_length finds the length from the digits; it must agree with
+// printing the value for every float and number of decimals, above all next
+// to powers of ten, where rounding carries into another digit.
+TEST(DataSheet, PrintedLengthAgreesWithPrinting) {
+  std::vector<float> values = {0.0f, -0.0f, 0.5f, -0.001f, 9.995f, 9.5f, 99.5f, 0.95f, -9.9999f, 999999.94f,
+                               1e10f, 3.4e38f, -3.4e38f, 1e-30f, 123456789.0f, INFINITY, -INFINITY, NAN, -NAN};
+  for (int k = 0; k <= 38; ++k) {
+    float p = std::pow(10.0f, static_cast<float>(k));
+    for (float v : {p, std::nextafter(p, 0.0f), std::nextafter(p, INFINITY), p - 0.5f, p - 0.05f, p - 0.005f})
+      values.insert(values.end(), {v, -v});
+  }
+  unsigned x = 12345;
+  for (int i = 0; i < 50000; ++i) {
+    x = x * 1103515245u + 12345u;
+    unsigned bits = x;
+    x = x * 1103515245u + 12345u;
+    bits ^= x >> 16;
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    values.push_back(f);
+    values.push_back(static_cast<float>(static_cast<int>(x >> 8) % 200000) / 1000.0f - 100.0f);
+  }
+  for (float v : values) {
+    for (int d = 0; d <= 22; d += (d < 8 ? 1 : 7)) {
+      int printed = std::snprintf(nullptr, 0, "%.*f", d, static_cast<double>(v));
+      ASSERT_EQ(printed_length(v, d), printed) << v << " with " << d << " decimals";
+    }
+  }
 }
 
 TEST(DataSheet, RowValidIgnoresTheSignOfZero) {

@@ -10,11 +10,19 @@
 #include "expr/row_condition.h"
 #include "shell/shell_commands.h"
 #include "shell/streams.h"
+#include "stats/anova.h"
 #include "stats/basics.h"
+#include "sheet/data_editor.h"
 #include "sheet/sheet_commands.h"
 #include "stats/chisq.h"
+#include "stats/component.h"
+#include "stats/kendall.h"
+#include "stats/kolmogorov.h"
+#include "stats/minimise.h"
+#include "stats/multiple.h"
 #include "stats/regress.h"
 #include "stats/ttest.h"
+#include "stats/wilcoxon.h"
 
 // One row per command, in the order of the command language: a word runs the
 // first row it is a leading part of, so "K" must stay Kendall's and "M"
@@ -27,15 +35,15 @@ const command_entry command_table[] = {
     {"Data [save] [filename]", data_command},
     {"List [if cond or Variables]", list_command},
     {"Chisq [G] [Fish] [Num] [cols rows]", chisq_command},
-    // {"Wilcoxon [S] [col]", wilcoxon_command},
+    {"Wilcoxon [S] [col]", wilcoxon_command},
     {"Ttest [paired]", ttest_command},
-    // {"Anova [G or N] [col]", anova_command},
-    // {"Kendall's [col col]", kendall_command},
-    // {"Kolmogorov [G] [col]", kolmogorov_command},
+    {"Anova [G or N] [col]", anova_command},
+    {"Kendall's [col col]", kendall_command},
+    {"Kolmogorov [G] [col]", kolmogorov_command},
     {"Regress [G] [col col [col]]", regress_command},
-    // {"Multiple regression [col [col]]", multiple_command},
-    // {"Component analysis [G]", component_command},
-    // {"Minimise [expression]", minimise_command},
+    {"Multiple regression [col [col]]", multiple_command},
+    {"Component analysis [G]", component_command},
+    {"Minimise [expression]", minimise_command},
     {"Narrow cond", narrow_command},
     {"Widen [cond]", widen_command},
     {"Arithmetic [expression]", arithmetic_command},
@@ -48,7 +56,7 @@ const command_entry command_table[] = {
     {"Input [filename or close]", input_command},
     {"Output [filename or close]", output_command},
     {"Log [filename or close]", log_command},
-    // {"Edit", edit_command},
+    {"Edit", edit_command},
     {"Screen", screen_command},
     {"Sort [d[own]] [col]", sort_command},
     {"Pause", pause_command},

@@ -102,6 +102,7 @@ int run_quorbian(int argc, const char* const* argv) {
   shell_streams streams(st, *con);
   st.io = &streams;
   st.streams = &streams;
+  st.con = con.get();
   streams.draw_screen();
 
   if (!command_file.empty()) {

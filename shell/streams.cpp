@@ -102,6 +102,24 @@ bool skip_stopped(bool& cut, int interrupt_pending) {
   return interrupt_pending != 0 || interrupt_waiting();
 }
 
+// The command line's editor: the PC keys, and the control keys of the usual
+// Unix line editors (Ctrl-A and Ctrl-E to either end, Ctrl-U and Ctrl-K to
+// delete to either end). The console gives Ctrl+letters as they are, so that
+// the data editor can give them meanings of its own.
+class command_line_editor : public line_editor {
+ public:
+  using line_editor::line_editor;
+  int translate(int key) override {
+    static const struct {
+      char letter;
+      int key;
+    } unix_keys[] = {{'A', key_home}, {'E', key_end}, {'K', key_ctrl_end}, {'U', key_ctrl_home}};
+    for (const auto& u : unix_keys)
+      if (key == key_of_char(uint8_t(u.letter - '@'))) return u.key;
+    return key;
+  }
+};
+
 }  // namespace
 
 std::vector<std::string> split_words(std::string_view text) {
@@ -118,7 +136,7 @@ std::vector<std::string> split_words(std::string_view text) {
 
 shell_streams::shell_streams(quorbian_state& st, console& con)
     : st_(st), con_(con), levels_(max_input_depth + 1) {
-  editor_ = std::make_unique<line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
+  editor_ = std::make_unique<command_line_editor>(con_, 77, true, nullptr, attr_normal, attr_highlight, int(line_limit));
   end_routine = [this](int status) {
     close_files();   // may report a failed last write
     if (con_.line_mode() && line_column_ != 0) con_.write_text("\n");
@@ -250,7 +268,7 @@ void shell_streams::check_interrupt() {
   }
   st_.interrupt_pending = 1;
   interrupted_ = true;
-  cmd_print(st_, "\nControl-C pressed - will complete current command before pausing\n");
+  cmd_print(st_, "\n%s\n", interrupt_notice);
   con_.flush();
 }
 
@@ -742,6 +760,16 @@ void shell_streams::run_graph_program(const std::string& file) {
   std::string here = own_directory();
   if (!here.empty() && access((here + "/quorplot").c_str(), X_OK) == 0) program = here + "/quorplot";
 
+  // The screen comes back as it was, with its last lines: the cells and
+  // where each window's next text goes are kept across the graph program.
+  const screen_model kept = con_.screen;
+  const window kept_out = out_window_, kept_cmd = cmd_window_;
+  auto restore_screen = [&] {
+    con_.screen = kept;
+    out_window_ = kept_out;
+    cmd_window_ = kept_cmd;
+    con_.resume();
+  };
   con_.suspend();
   int status = run_program("graph", {program, file}, false);
   bool ran = status != -1;
@@ -749,12 +777,11 @@ void shell_streams::run_graph_program(const std::string& file) {
     std::fputs("\a Press any key to return to QUORBIAN \n", stdout);
     std::fflush(stdout);
     if (con_.read_key_suspended() == key_end_of_input) {
-      con_.resume();
+      restore_screen();
       end_program(run_status());
     }
   }
-  con_.resume();
-  draw_screen();
+  restore_screen();
   if (!ran) {
     report_error(st_, ERR_HEAP, " - could not perform command");
     return;

@@ -225,6 +225,22 @@ TEST_F(shell_fixture, KeyboardLineThroughTheEditorWithHistory) {
   EXPECT_EQ(4u, streams.history().size());   // Echo one, second, third, thirdX
 }
 
+TEST_F(shell_fixture, UnixControlKeysAtThePrompt) {
+  const int ctrl_a = key_of_char(1), ctrl_e = key_of_char(5), ctrl_k = key_of_char(11), ctrl_u = key_of_char(21);
+  struct { std::vector<int> keys; const char* line; } cases[] = {
+      {{'b', 'c', ctrl_a, 'a', ctrl_e, 'd'}, "abcd\n"},
+      {{'a', 'b', 'c', key_left, key_left, ctrl_k}, "a\n"},
+      {{'a', 'b', 'c', key_left, ctrl_u}, "c\n"},
+  };
+  for (const auto& c : cases) {
+    con.keys.assign(c.keys.begin(), c.keys.end());
+    con.keys.push_back(key_enter);
+    std::string line;
+    read_line(st, line);
+    EXPECT_EQ(c.line, line);
+  }
+}
+
 TEST_F(shell_fixture, UpWithEmptyHistoryDoesNothing) {
   con.keys = {'a', key_up, key_down, 'b', key_enter};
   std::string line;
@@ -452,11 +468,16 @@ TEST_F(shell_fixture, GraphProgramGetsTheFileNameAsOneArgument) {
   std::string saved = old ? old : "";
   setenv("PATH", std::filesystem::current_path().c_str(), 1);
   con.keys = {'x', 'y'};     // the key to view the graph, the key to come back
+  out_print(st, "Correlation 0.97\n");
   show_graph(st, "my graph;rm -r .");
   setenv("PATH", saved.c_str(), 1);
   EXPECT_EQ("1|my graph;rm -r .|", read("args.txt"));
   EXPECT_EQ(0, st.error_flag);
   EXPECT_EQ(1, con.suspends);
   EXPECT_TRUE(con.keys.empty());
+  // The screen comes back as it was, its last lines kept, and goes on below them.
+  EXPECT_EQ("Correlation 0.97", trimmed(row(17)));
+  EXPECT_EQ("Press any key to view graph", trimmed(row(20)));
   EXPECT_EQ("Completed QUORPLOT my graph;rm -r .", trimmed(row(22)));
+  EXPECT_EQ("< QUORBIAN >", con.screen.text(19, 33, 12));
 }

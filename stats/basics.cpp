@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <new>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "graphfile/graph_writer.h"
 #include "expr/quorbian_state.h"
 #include "stats/graph_option.h"
+#include "probability/accurate_sum.h"
 #include "probability/probability.h"
 #include "ranking/rank_table.h"
 
@@ -36,6 +39,134 @@ size_t condition_start(const std::string& upper) {
   return std::string::npos;
 }
 
+/// What the command line asks for.
+struct request {
+  int column = 0;
+  bool graph = false, ranks = false;
+  std::string graph_file;
+};
+
+/// Reads the option words, the column and any IF clause (compiled into the
+/// row condition). False after an error report.
+bool read_arguments(quorbian_state& st, std::string_view rest, request& req) {
+  data_sheet& sheet = st.sheet;
+  std::vector<std::string_view> words;  // up to four
+  for (size_t pos = 0; words.size() < 4;) {
+    while (pos < rest.size() && is_space(rest[pos])) ++pos;
+    size_t start = pos;
+    while (pos < rest.size() && !is_space(rest[pos])) ++pos;
+    if (pos == start) break;
+    words.push_back(rest.substr(start, pos - start));
+  }
+  if (words.empty()) {
+    std::string_view text = rest;
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+    return report_error(st, ERR_NOT_A_COLUMN, text);
+  }
+  for (size_t i = 0; i + 1 < words.size(); ++i) {
+    std::string word = upper_case(words[i]);
+    if (word == "I" || word == "IF") break;
+    if (graph_option(sheet, words[i], req.graph_file))  // the file name as typed
+      req.graph = true;
+    else if (leads(word, "RANKS"))
+      req.ranks = true;
+  }
+  std::string_view column_word = words.back();
+  for (size_t i = 1; i < words.size(); ++i)
+    if (upper_case(words[i]) == "IF") {
+      column_word = words[i - 1];
+      std::string upper = upper_case(rest);
+      size_t start = condition_start(upper);
+      st.row_condition = start == std::string::npos ? std::string() : upper.substr(start);
+      sheet.current_row = 0;
+      if (!st.row_condition_expression.compile(st.row_condition)) {
+        clear_row_condition(st);
+        return false;
+      }
+      break;
+    }
+  if (!sheet.resolve_reference(column_word, req.column) || req.column < 1)
+    return report_error(st, ERR_NOT_A_COLUMN, column_word);
+  return true;
+}
+
+/// The selected rows' values, in row order, and the same values in the rank
+/// table (unless it cannot be made or grown: then `ranked` is false, after an
+/// error report, and the rest of the report goes on without it). False when
+/// memory is too short even for the values.
+bool gather(quorbian_state& st, int column, std::vector<float>& values, rank_table& table, bool& ranked) {
+  data_sheet& sheet = st.sheet;
+  ranked = table.create(sheet.row_count, 2);
+  if (!ranked) report_error(st, ERR_HEAP, " - cannot rank values");
+  try {
+    values.reserve(static_cast<size_t>(sheet.row_count));
+  } catch (const std::bad_alloc&) {
+    return report_error(st, ERR_HEAP, "");
+  }
+  // current_row is left on a data row (never one past the last).
+  for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
+    sheet.current_row = r;
+    if (!row_selected(st)) continue;
+    const float value = sheet.cell(r, column);
+    values.push_back(value);
+    if (ranked && !table.add(value, r, 0)) {
+      report_error(st, ERR_HEAP, " - cannot rank values");
+      ranked = false;
+    }
+  }
+  if (ranked) table.sort_and_rank();
+  return true;
+}
+
+}  // namespace
+
+basics_figures describe_values(std::span<const float> values, float percent) {
+  basics_figures f;
+  f.n = static_cast<long>(values.size());
+  compensated_sum total;
+  for (float x : values) total += decimal_value(x);
+  f.total = total.value();
+  if (f.n == 0) return f;
+  const double n = static_cast<double>(f.n);
+  f.mean = f.total / n;
+  if (f.n < 2) return f;
+
+  // The second pass: powers of the deviations from that mean. Σd, zero but
+  // for the mean's rounding, corrects the sum of squares for it.
+  compensated_sum s1, s2, s3, s4;
+  for (float x : values) {
+    const double d = decimal_value(x) - f.mean;
+    const double d2 = d * d;
+    s1 += d;
+    s2 += d2;
+    s3 += d2 * d;
+    s4 += d2 * d2;
+  }
+  const double squares = s2.value() - s1.value() * s1.value() / n;
+  f.variance = squares / (n - 1);
+  f.population_variance = squares / n;
+  f.sd = std::sqrt(f.variance);
+  f.population_sd = std::sqrt(f.population_variance);
+  f.se = std::sqrt(f.variance / n);
+  if (percent != 0) {
+    const float t = t_quantile((100.0f - percent) / 100.0f, static_cast<float>(n - 1));
+    f.upper = f.mean + t * f.se;
+    f.lower = 2 * f.mean - f.upper;
+  }
+  // With no spread at all both would divide zero by zero. (A value that is
+  // not a number makes the squares one too, and the figures then show it.)
+  f.shape = squares != 0;
+  if (f.shape) {
+    const double s = f.sd;
+    f.kurtosis = s4.value() / (n * s * s * s * s) - 3;
+    f.skewness = s3.value() / (n * s * s * s);
+  }
+  return f;
+}
+
+namespace {
+
 // The selected rows' values as a frequency distribution, for the graph
 // program. False after an error report.
 bool write_distribution(quorbian_state& st, const std::string& file, const std::string& label, const rank_table& table) {
@@ -50,9 +181,9 @@ bool write_distribution(quorbian_state& st, const std::string& file, const std::
   g.keyed("TITLEG", label);
   g.keyed("TITLEG", "Number");
   g.keyed("TITLEG", "Cumulative total");
-  float running = 0;
+  double running = 0;
   for (int i = 0; i < table.rows; ++i) {
-    running += static_cast<float>(table.number(i));
+    running += table.number(i);
     g.item("%f", table.value(i));
     g.item("%f", table.number(i));
     g.item("%f", running);
@@ -62,111 +193,52 @@ bool write_distribution(quorbian_state& st, const std::string& file, const std::
   return finish_graph(st, g, file);
 }
 
+/// The table of distinct values with their ranks and cumulative percentages.
+void print_ranks(quorbian_state& st, const rank_table& table, long n, int w, int d) {
+  out_print(st, "\nNo.      Rank    %%     Cum%%   Value\n");
+  long cumulative = 0;
+  for (int i = 0; i < table.rows; ++i) {
+    cumulative += table.number(i);
+    out_print(st, "%4d   %6.1f   %4.1f  %5.1f   %*.*f\n", table.number(i), static_cast<double>(table.rank(i)),
+              100.0 * table.number(i) / n, 100.0 * cumulative / n, w + 1, d + 1,
+              static_cast<double>(table.value(i)));
+  }
+}
+
 }  // namespace
 
 int basics_command(quorbian_state& st, std::string_view rest) {
   data_sheet& sheet = st.sheet;
   if (sheet.row_count == 0 || sheet.column_count == 0) return report_error(st, ERR_NO_DATA_ROWS, "");
+  request req;
+  if (!read_arguments(st, rest, req)) return 0;
+  std::vector<float> values;
+  rank_table table;
+  bool ranked = false;
+  if (!gather(st, req.column, values, table, ranked)) return 0;
+  const basics_figures f = describe_values(values, st.confidence_percent);
 
-  // ---- arguments: up to four words
-  std::vector<std::string_view> words;
-  for (size_t pos = 0; words.size() < 4;) {
-    while (pos < rest.size() && is_space(rest[pos])) ++pos;
-    size_t start = pos;
-    while (pos < rest.size() && !is_space(rest[pos])) ++pos;
-    if (pos == start) break;
-    words.push_back(rest.substr(start, pos - start));
-  }
-  if (words.empty()) {
-    std::string_view text = rest;
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
-    return report_error(st, ERR_NOT_A_COLUMN, text);
-  }
-  bool graph_wanted = false, ranks_wanted = false;
-  std::string graph_file;
-  for (size_t i = 0; i + 1 < words.size(); ++i) {
-    std::string word = upper_case(words[i]);
-    if (word == "I" || word == "IF") break;
-    if (graph_option(sheet, words[i], graph_file))  // the file name as typed
-      graph_wanted = true;
-    else if (leads(word, "RANKS"))
-      ranks_wanted = true;
-  }
-  std::string_view column_word = words.back();
-  for (size_t i = 1; i < words.size(); ++i)
-    if (upper_case(words[i]) == "IF") {
-      column_word = words[i - 1];
-      std::string upper = upper_case(rest);
-      size_t start = condition_start(upper);
-      st.row_condition = start == std::string::npos ? std::string() : upper.substr(start);
-      sheet.current_row = 0;
-      if (!st.row_condition_expression.compile(st.row_condition)) {
-        clear_row_condition(st);
-        return 0;
-      }
-      break;
-    }
-  int column = 0;
-  if (!sheet.resolve_reference(column_word, column) || column < 1)
-    return report_error(st, ERR_NOT_A_COLUMN, column_word);
-  const column_header& header = sheet.header(column);
+  const column_header& header = sheet.header(req.column);
   const int d = header.decimals();
-  const int w = header.width();
-
-  // ---- totals
-  sheet.xtotal = 0;
-  sheet.xnumber = 0;
-  // current_row is left on a data row (never one past the last).
-  for (int r = 0; r < sheet.row_count; ++r) {
-    st.check_interrupt_every(r);
-    sheet.current_row = r;
-    if (!row_selected(st)) continue;
-    sheet.xnumber += 1;
-    sheet.xtotal += sheet.cell(sheet.current_row, column);
-  }
-
-  // ---- report
-  out_print(st, "\n%s  -  C%d", header.label.c_str(), column);
+  sheet.xtotal = f.total;
+  sheet.xnumber = static_cast<double>(f.n);
+  sheet.xmean = f.mean;  // 0 with no rows: no mean of nothing, not the last analysis's
+  out_print(st, "\n%s  -  C%d", header.label.c_str(), req.column);
   out_print(st, "%s", st.row_condition.empty() ? "\n" : " if ");
   out_print(st, "%s", st.row_condition.c_str());
-  if (sheet.xnumber == 0) {
-    sheet.xmean = 0;  // no mean of nothing: not the last analysis's
+  if (f.n == 0) {
     out_print(st, "No cases found\n");
     return 1;
   }
-  sheet.xmean = sheet.xtotal / sheet.xnumber;
-  out_print(st, "Column total = %.*f Number of items = %d\nMean = ", d + 1, sheet.xtotal,
-            static_cast<int>(sheet.xnumber));
-  out_print(st, "%.*f", d + 3, sheet.xmean);
-  if (sheet.xnumber < 2) {
+  out_print(st, "Column total = %.*f Number of items = %ld\nMean = ", d + 1, f.total, f.n);
+  out_print(st, "%.*f", d + 3, f.mean);
+  if (f.n < 2) {
     out_print(st, "\n\n");
     return 1;
   }
 
-  rank_table table;
-  bool ranking_failed = !table.create(sheet.row_count, 2);
-  if (ranking_failed) report_error(st, ERR_HEAP, " - cannot rank values");
-  float s2 = 0, s3 = 0, s4 = 0;
-  for (int r = 0; r < sheet.row_count; ++r) {
-    st.check_interrupt_every(r);
-    sheet.current_row = r;
-    if (!row_selected(st)) continue;
-    const float value = sheet.cell(sheet.current_row, column);
-    if (!ranking_failed && !table.add(value, sheet.current_row, 0)) {
-      report_error(st, ERR_HEAP, " - cannot rank values");
-      ranking_failed = true;
-    }
-    const float dev = to_single(value - sheet.xmean);
-    const float dev2 = dev * dev;
-    const float dev3 = dev2 * dev;
-    s2 += dev2;
-    s3 += dev3;
-    s4 += dev3 * dev;
-  }
-  if (!ranking_failed) table.sort_and_rank();
-
   st.result_counter = 0;
-  if (!ranking_failed) {
+  if (ranked) {
     const float minimum = table.value(0), maximum = table.value(table.rows - 1);
     record_result(st, minimum);
     record_result(st, maximum);
@@ -180,64 +252,38 @@ int basics_command(quorbian_state& st, std::string_view rest) {
     for (int i = 0; i < 4; ++i) record_result(st, 0);
   }
 
-  const double n = sheet.xnumber;
-  const float variance = to_single(s2 / (n - 1));
-  const float population_variance = to_single(s2 / n);
-  const float sd = to_single(std::sqrt(static_cast<double>(variance)));
-  const float population_sd = to_single(std::sqrt(static_cast<double>(population_variance)));
-  const float se = to_single(std::sqrt(s2 / (n - 1) / n));
-  out_print(st, "\nVariance = %.*f  Population variance = %.*f\n", d + 3, static_cast<double>(variance), d + 3,
-            static_cast<double>(population_variance));
-  out_print(st, "Standard deviation = %.*f  Population standard deviation = %.*f\n", d + 3,
-            static_cast<double>(sd), d + 3, static_cast<double>(population_sd));
-  out_print(st, "Standard error of mean = %.*f\n", d + 3, static_cast<double>(se));
-  record_result(st, population_variance);
-  record_result(st, population_sd);
-  record_result(st, variance);
-  record_result(st, sd);
-  record_result(st, se);
+  out_print(st, "\nVariance = %.*f  Population variance = %.*f\n", d + 3, f.variance, d + 3, f.population_variance);
+  out_print(st, "Standard deviation = %.*f  Population standard deviation = %.*f\n", d + 3, f.sd, d + 3,
+            f.population_sd);
+  out_print(st, "Standard error of mean = %.*f\n", d + 3, f.se);
+  record_result(st, f.population_variance);
+  record_result(st, f.population_sd);
+  record_result(st, f.variance);
+  record_result(st, f.sd);
+  record_result(st, f.se);
 
   const float limits = st.confidence_percent;
   if (limits != 0) {
-    const float t = t_quantile((100.0f - limits) / 100.0f, static_cast<float>(n - 1));
-    const float upper = to_single(sheet.xmean + static_cast<double>(t * se));
-    const float lower = to_single(2 * sheet.xmean - static_cast<double>(upper));
-    out_print(st, "%.1f%% confidence limits for mean: %.*f and %.*f\n", static_cast<double>(limits), d + 3,
-              static_cast<double>(lower), d + 3, static_cast<double>(upper));
-    record_result(st, lower);
-    record_result(st, upper);
+    out_print(st, "%.1f%% confidence limits for mean: %.*f and %.*f\n", static_cast<double>(limits), d + 3, f.lower,
+              d + 3, f.upper);
+    record_result(st, f.lower);
+    record_result(st, f.upper);
   } else {
     record_result(st, 0);
     record_result(st, 0);
   }
 
-  // With no spread at all both divide zero by zero: say so rather than
-  // print the quotient. (A value that is not a number makes s2 one too, and
-  // the figures then show it like those above.)
-  const double s = std::sqrt(s2 / (n - 1));
-  if (s2 != 0) {
-    const float kurtosis = to_single(s4 / (n * s * s * s * s) - 3);
-    const float skewness = to_single(s3 / (n * s * s * s));
-    record_result(st, kurtosis);
-    record_result(st, skewness);
-    out_print(st, "Skewness = %6.4f   Kurtosis = %6.4f\n", static_cast<double>(skewness),
-              static_cast<double>(kurtosis));
+  if (f.shape) {
+    record_result(st, f.kurtosis);
+    record_result(st, f.skewness);
+    out_print(st, "Skewness = %6.4f   Kurtosis = %6.4f\n", f.skewness, f.kurtosis);
   } else {
     record_result(st, 0);
     record_result(st, 0);
     out_print(st, "Skewness and kurtosis not defined: all values are equal\n");
   }
 
-  if (ranks_wanted && !ranking_failed) {
-    out_print(st, "\nNo.      Rank    %%     Cum%%   Value\n");
-    float cumulative = 0;
-    for (int i = 0; i < table.rows; ++i) {
-      const float fraction = to_single(table.number(i) / n);
-      cumulative += fraction;
-      out_print(st, "%4d   %6.1f   %4.1f  %5.1f   %*.*f\n", table.number(i), static_cast<double>(table.rank(i)),
-                100.0 * fraction, 100.0 * cumulative, w + 1, d + 1, static_cast<double>(table.value(i)));
-    }
-  }
-  if (graph_wanted && !ranking_failed && !write_distribution(st, graph_file, header.label, table)) return 0;
+  if (req.ranks && ranked) print_ranks(st, table, f.n, header.width(), d);
+  if (req.graph && ranked && !write_distribution(st, req.graph_file, header.label, table)) return 0;
   return 1;
 }

@@ -43,6 +43,12 @@ struct stats_state : quorbian_state {
       for (size_t c = 0; c < rows[r].size(); ++c) sheet.cell(int(r), int(c) + 1) = rows[r][c];
     }
   }
+  /// One column with this label holding the values, every row selected.
+  void build_column(const std::string& label, const std::vector<float>& values) {
+    std::vector<std::vector<float>> rows;
+    for (float v : values) rows.push_back({v});
+    build({label}, rows);
+  }
   /// A data file of the tests: a line of labels, then rows of numbers
   /// separated by blanks.
   void load(const std::string& path) {

@@ -122,11 +122,6 @@ TEST(Ttest, Errors) {
        "Error: bad value  - a difference is not a number"},
       {" C1", {{1, 1}, {std::nanf(""), 1}, {1, 2}, {2, 2}}, {"C2=1", "C2=2"},
        "Error: bad value  - a value of the groups is not a number"},
-      // Squares beyond single precision: not "do not vary".
-      {" P C1 C2", {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}}, {},
-       "Error: bad value  - the differences are too large to square"},
-      {" C1", {{3e38f, 1}, {-3e38f, 1}, {1, 2}, {2, 2}}, {"C2=1", "C2=2"},
-       "Error: bad value  - the values are too large to square"},
   };
   for (auto& c : cases) {
     stats_state st;
@@ -137,6 +132,22 @@ TEST(Ttest, Errors) {
     EXPECT_NE(0, st.error_flag);
     EXPECT_EQ("", st.script.out) << c.args;
   }
+}
+
+// Values near the largest single-precision number have squares far beyond
+// it; in double they are figures like any others.
+TEST(Ttest, ValuesNearTheLargestFloat) {
+  stats_state st;
+  st.build({"A", "B"}, {{1, 3e38f}, {2, -3e38f}, {3, 3e38f}});
+  EXPECT_EQ(1, ttest_command(st, " P C1 C2"));
+  EXPECT_NE(std::string::npos, st.script.out.find("t = 0.500\nTwo-tailed p = 0.6667\n")) << st.script.out;
+
+
+  stats_state groups;
+  groups.build({"A", "B"}, {{3e38f, 1}, {-3e38f, 1}, {1, 2}, {2, 2}});
+  groups.answers({"C2=1", "C2=2"});
+  EXPECT_EQ(1, ttest_command(groups, " C1"));
+  EXPECT_NE(std::string::npos, groups.script.out.find("t = -0.000\nTwo-tailed p = 1.0000 ")) << groups.script.out;
 }
 
 // The blood-pressure trial against reference figures computed once with

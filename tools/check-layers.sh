@@ -14,12 +14,13 @@ allowed() {
     gfx)         echo "fileio" ;;
     express)     echo "probability" ;;
     sheet_model) echo "session" ;;
+    matrix)      echo "sheet_model session" ;;
     ranking)     echo "sheet_model session probability" ;;
     expr)        echo "express probability session sheet_model ranking" ;;
-    sheet)       echo "expr express probability session sheet_model ranking fileio" ;;
+    sheet)       echo "console expr express probability session sheet_model ranking fileio" ;;
     graphfile)   echo "express probability fileio" ;;
-    stats)       echo "expr express probability session sheet_model ranking graphfile" ;;
-    shell)       echo "console stats sheet expr express probability session sheet_model ranking graphfile" ;;
+    stats)       echo "sheet expr express probability session sheet_model matrix ranking graphfile" ;;
+    shell)       echo "console stats sheet expr express probability session sheet_model matrix ranking graphfile" ;;
     plot)        echo "gfx graphfile express probability fileio" ;;
     apps)        echo "shell plot" ;;
     *)           echo "?" ;;
@@ -28,7 +29,7 @@ allowed() {
 
 # The folders from the bottom up: a folder may use only folders before it, so
 # the table above cannot hold a cycle either.
-order="fileio probability console session gfx express sheet_model ranking expr sheet graphfile stats shell plot apps"
+order="fileio probability console session gfx express sheet_model matrix ranking expr sheet graphfile stats shell plot apps"
 
 check() {
 below=""

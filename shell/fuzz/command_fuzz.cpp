@@ -13,7 +13,7 @@
 // keyboard gives lines, as line mode reads them; after two NULs the console
 // is the 80x25 screen and the keyboard gives keys to the line editor: a
 // printable byte is its key, a line end is Enter, other control bytes are
-// the editing keys (specials below). Without a NUL the keyboard is empty and
+// the editing keys and the data editor's (specials below). Without a NUL the keyboard is empty and
 // reaching it ends the run, as the end of standard input ends the program.
 // A byte 3 (Ctrl-C) raises the interrupt: at the keyboard as a line or a
 // key of its own, in a command line after that line is read.
@@ -118,11 +118,12 @@ class fuzz_line_console : public test_line_console {
   }
 };
 
-// The editing keys that control bytes stand for.
+// The editing keys that control bytes stand for, and the data editor's
+// Ctrl+D, Ctrl+F, Ctrl+N and Ctrl+W.
 const int specials[] = {key_up, key_down, key_left, key_right, key_home, key_end, key_ctrl_left,
                         key_ctrl_right, key_ctrl_home, key_ctrl_end, key_insert, key_delete, key_backspace,
                         key_escape, key_f1, key_page_up, key_page_down, key_ctrl_page_up, key_ctrl_page_down,
-                        key_back_tab, key_tab};
+                        key_back_tab, key_tab, key_of_char(4), key_of_char(6), key_of_char(14), key_of_char(23)};
 
 // The screen: keys from the input after the two NULs.
 class fuzz_screen_console : public test_console {
@@ -334,6 +335,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     streams.end_routine = [](int) { throw run_ended{}; };
     st.io = &streams;
     st.streams = &streams;
+    st.con = con.get();
     try {
       streams.input("fuzz.cmd");
       std::string line;
@@ -352,6 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     st.io = nullptr;
     st.streams = nullptr;
+    st.con = nullptr;
   }
   if (show_runs && !con->line_mode())
     for (int row = 0; row < screen_rows; ++row) std::printf("%s\n", con->screen.text(row).c_str());

@@ -1,0 +1,1 @@
+invisible(0)

@@ -1,0 +1,2 @@
+d <- read.table("@DATA@", header = TRUE)
+cat("STAT", nrow(d), "\n")

@@ -1,0 +1,2 @@
+d <- read.csv("@CSV@")
+cat("STAT", nrow(d), "\n")

@@ -1,0 +1,2 @@
+Data @DATA@
+Basics HEIGHT

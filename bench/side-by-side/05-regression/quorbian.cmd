@@ -1,0 +1,2 @@
+Data @DATA@
+Regress HEIGHT WEIGHT

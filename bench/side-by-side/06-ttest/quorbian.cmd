@@ -1,0 +1,4 @@
+Data @DATA@
+Ttest HEIGHT
+GROUP<3
+GROUP>=3

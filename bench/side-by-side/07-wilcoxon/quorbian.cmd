@@ -1,0 +1,4 @@
+Data @DATA@
+Wilcoxon HEIGHT
+GROUP<3
+GROUP>=3

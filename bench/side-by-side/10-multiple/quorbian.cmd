@@ -1,0 +1,6 @@
+Data @DATA@
+Multiple regression WEIGHT
+3
+HEIGHT
+AGE
+SCORE

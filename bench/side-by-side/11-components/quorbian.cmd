@@ -1,0 +1,7 @@
+Data @DATA@
+Component analysis 4
+HEIGHT
+WEIGHT
+AGE
+SCORE
+0

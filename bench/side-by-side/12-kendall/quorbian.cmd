@@ -1,0 +1,2 @@
+Data @DATA@
+Kendall's HEIGHT WEIGHT
