@@ -28,23 +28,37 @@ fail() { echo "FAIL: $*"; failed=1; errors=$((errors + 1)); }
 # Runs the command under a limit of $1 KB of address space; its output in
 # out.txt and err.txt, its status in $status.
 run_limited() {
-  kb=$1
-  shift
-  (ulimit -v "$kb" && exec "$@") < /dev/null > out.txt 2> err.txt
+  # (the shell's own notice of a run killed by a signal is not wanted)
+  limited "$@" 2> /dev/null
   status=$?
 }
+limited() {
+  (ulimit -v "$1" && shift && exec "$@") < /dev/null > out.txt 2> err.txt
+}
 
-# Sets $start to the smallest limit, in steps of 1 MB, under which the program
-# gets past the dynamic loader (which ends with status 127 when it cannot map
-# a library) and QUORBIAN past its first check ("not enough memory to start",
-# when not even the C++ runtime's reserve for exceptions could be had).
+# Below some limit the program's own code never runs: the kernel cannot map
+# it (the exec fails past its point of no return and the process dies of
+# SIGSEGV, status 139, before writing anything), the dynamic loader cannot
+# map a library (status 127), or a library's constructor gives up (GLib,
+# which the terminal display's library brings, aborts when malloc fails
+# before main). Each program says how a run shows that its code ran
+# (reached_quorbian, reached_quorplot, on the run just made).
+# Sets $start to the smallest limit, to $1 KB, under which the program's code
+# runs: found in steps of 1 MB, then in steps of $1 KB below that.
 find_start() {
+  fine=$1
+  reached=$2
+  shift 2
   start=1024
-  while :; do
-    run_limited "$start" "$@"
-    [ "$status" -ne 127 ] && ! grep -q '^QUORBIAN: not enough memory to start$' err.txt && return
+  while run_limited "$start" "$@"; ! "$reached"; do
     start=$((start + 1024))
     [ "$start" -gt 262144 ] && { echo "FAIL: $1 does not start under 256 MB"; exit 1; }
+  done
+  kb=$((start - 1024 + fine))
+  while [ "$kb" -lt "$start" ]; do
+    run_limited "$kb" "$@"
+    "$reached" && { start=$kb; return; }
+    kb=$((kb + fine))
   done
 }
 
@@ -59,7 +73,13 @@ Basics C3
 Echo end of the job
 EOF
 
-find_start "$quorbian" job.cmd /I
+# QUORBIAN's first check refuses a start without room for the C++ runtime's
+# reserve for exceptions: under such a limit its code runs only to say so.
+reached_quorbian() {
+  [ "$status" -ne 127 ] && ! { [ "$status" -eq 139 ] && [ ! -s out.txt ] && [ ! -s err.txt ]; } &&
+    ! grep -q '^QUORBIAN: not enough memory to start$' err.txt
+}
+find_start 1024 reached_quorbian "$quorbian" job.cmd /I
 errors=0
 failing=0
 complete=0
@@ -111,7 +131,11 @@ awk 'BEGIN {
 }' > big.graph
 
 export FG_DISPLAY=RAM
-find_start "$quorplot" big.graph big.msp
+# QUORPLOT's code ran when it drew the graph or ended through its fatal path.
+reached_quorplot() {
+  [ "$status" -eq 0 ] || { [ "$status" -eq 1 ] && [ "$(head -n 1 out.txt)" = "Fatal error in QUORPLOT" ]; }
+}
+find_start 64 reached_quorplot "$quorplot" big.graph big.msp
 errors=0
 failing=0
 complete=0
