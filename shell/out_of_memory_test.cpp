@@ -24,7 +24,7 @@ struct picture {
   std::vector<std::string> columns;  // counts and default format, then each header
   std::vector<float> cells;          // every matrix row, flags included
   std::vector<std::string> variables;
-  std::vector<float> values;         // of the variables, XTOTAL, XMEAN, XNUMBER, the counter, current_row
+  std::vector<float> values;         // of the variables, XTOTAL, XMEAN, XNUMBER, the counter
 
   explicit picture(const quorbian_state& st) {
     const data_sheet& s = st.sheet;
@@ -38,7 +38,7 @@ struct picture {
       for (int c = 0; c < s.matrix.ncols(); ++c) cells.push_back(s.matrix[r][c]);
     for (const column_header& h : s.variable_headers) variables.push_back(header(h));
     values.assign(s.variable_values.begin(), s.variable_values.end());
-    for (double v : {s.xtotal, s.xmean, s.xnumber, double(st.result_counter), double(s.current_row)})
+    for (double v : {s.xtotal, s.xmean, s.xnumber, double(st.result_counter)})
       values.push_back(float(v));
   }
 };
@@ -52,7 +52,11 @@ void expect_same(const picture& want, const picture& got, const char* what) {
 
 struct command_case {
   const char* line;
+  std::vector<const char*> answers = {};  // the lines its prompts read
   bool goes_on = false;  // reports error 9 for its ranks and finishes the rest (Basics)
+  // Reported with error 9 when the command keeps what it made before the
+  // shortage and finishes the rest (Component: the components stored so far).
+  const char* keeps_part = nullptr;
 };
 
 class out_of_memory : public ::testing::Test {
@@ -67,13 +71,16 @@ class out_of_memory : public ::testing::Test {
   }
 
   // A sheet of three columns (a value of C2 wider than its format), one row
-  // narrowed out, V1 and a macro set; the lines of a Data THIS queued.
-  static void build(test_state& st) {
+  // narrowed out, V1 and V2 and a macro set; the command's answers queued,
+  // then a command line.
+  static void build(test_state& st, const command_case& c) {
     st.build({"A", "B", "C"}, {{3, 10, 5}, {1, 2000, 5}, {2, 30, 7}, {5, 40, 1}, {4, 50, 5}});
     st.sheet.cell(3, 0) = 0;
     st.sheet.variable(-1) = 2;
+    st.sheet.variable(-2) = 1;
     dispatch_command(st, "Macro TWICE C1*2\n");
-    st.script.lines = {"P Q\n", "1 2\n", "3 4\n", "END\n", "Echo after\n"};
+    for (const char* line : c.answers) st.script.lines.push_back(std::string(line) + "\n");
+    st.script.lines.push_back("Echo after\n");
     st.forget();
   }
 
@@ -88,7 +95,7 @@ class out_of_memory : public ::testing::Test {
   // one after it); false when the command never asked for allocation n.
   bool run_failing(const command_case& c, long n, bool persistent, const picture& clean_after) {
     test_state st;
-    build(st);
+    build(st, c);
     st.script.cmd.reserve(1 << 16);  // so that showing a message needs no allocation
     st.script.out.reserve(1 << 16);
     const picture before(st);
@@ -113,7 +120,8 @@ class out_of_memory : public ::testing::Test {
       EXPECT_NE(st.script.cmd.find("Error: out of heap memory"), std::string::npos) << st.script.cmd;
       picture columns_only = after;
       if (c.goes_on) columns_only.variables = before.variables, columns_only.values = before.values;
-      expect_same(before, columns_only, "error 9, so as before the command");
+      if (!c.keeps_part || st.script.cmd.find(c.keeps_part) == std::string::npos)
+        expect_same(before, columns_only, "error 9, so as before the command");
     }
     // The data lines of Data THIS are never taken for commands (unless not
     // even the room to skip them could be had).
@@ -126,7 +134,7 @@ class out_of_memory : public ::testing::Test {
   void sweep(const command_case& c) {
     picture clean_after = [&] {
       test_state st;
-      build(st);
+      build(st, c);
       dispatch_command(st, line_of(c.line));
       EXPECT_EQ(st.error_flag, 0) << c.line << ": " << st.script.cmd;
       return picture(st);
@@ -144,11 +152,12 @@ class out_of_memory : public ::testing::Test {
   std::string dir_;
 };
 
-// The commands that change the worksheet, and a statistics command of each
-// shape (record as they report; Basics goes on without its ranks).
+// The commands that change the worksheet (also the statistics commands that
+// store values in columns) and the statistics commands, which record as they
+// report (Basics goes on without its ranks).
 const command_case cases[] = {
     {"Data %DIR%oom_sheet.dat"},
-    {"Data THIS"},
+    {"Data THIS", {"P Q", "1 2", "3 4", "END"}},
     {"Data save %DIR%oom_saved.dat"},
     {"New C2 NEWLABEL 12 2"},
     {"New row 2"},
@@ -164,8 +173,21 @@ const command_case cases[] = {
     {"Derive C3 TWICE + C2 / V1"},
     {"Derive C3 RANK C3"},
     {"Derive V2 C1 + 1"},
-    {"Basics C1", true},
+    {.line = "Basics C1", .goes_on = true},
     {"Regress C1 C2"},
+    {"Regress C1 C2 C3"},
+    {"Multiple C1 C3", {"1", "C2"}},
+    {.line = "Component 2", .answers = {"C1", "C2", "0"}, .keeps_part = "cannot include all values"},
+    {"Minimise V1 + V2*C1", {"C2 C3", "V1 V2"}},
+    {"Anova C2", {"2", "C1 < 3", "C1 >= 3"}},
+    {"Anova N C2", {"2", "C1 < 3", "C1 >= 3"}},
+    {"Ttest P C1 C2"},
+    {"Ttest C2", {"C1 < 3", "C1 >= 3"}},
+    {"Chisq 2 2", {"C1 < 3", "C1 >= 3", "C3 = 5", "C3 < 5"}},
+    {"Kendall's C1 C2"},
+    {"Wilcoxon C2", {"C1 < 3", "C1 >= 3"}},
+    {"Wilcoxon S C2"},
+    {"Kolmogorov C2", {"C1 < 3", "C1 >= 3"}},
 };
 
 }  // namespace

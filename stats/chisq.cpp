@@ -110,6 +110,7 @@ bool ask_condition(quorbian_state& st, const std::string& prompt, condition& c) 
     c.text = line.substr(0, command_word_limit);
     if (c.text.back() != '\n') c.text += '\n';  // cut short: the listing needs its line end
     if (c.compiled->compile(line)) return true;  // otherwise the evaluator has reported why
+    if (st.error_flag == ERR_HEAP + 1) return false;  // not the line's fault: asking again cannot help
   }
 }
 
