@@ -108,6 +108,7 @@ float sum_over_rows(quorbian_state& st, const sheet_expression& objective) {
   }
   compensated_sum sum;
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
     sum += objective.evaluate();
