@@ -85,8 +85,8 @@ failing=0
 complete=0
 in_a_row=0
 kb=$start
-# Every MB until four limits in a row let the whole job complete (it needs
-# about 40 MB, the load alone about 22).
+# Every MB until four limits in a row let the whole job complete (about
+# 29 MB are enough; some 25 limits below that run out).
 while [ "$in_a_row" -lt 4 ] && [ "$errors" -lt 5 ]; do
   [ "$kb" -gt $((start + 262144)) ] && { fail "QUORBIAN: the job does not complete under 256 MB more"; break; }
   run_limited "$kb" "$quorbian" job.cmd /I
