@@ -31,7 +31,7 @@ constexpr const char* tunables_before = "QUOR_TUNABLES_BEFORE";
 // limit on address space (ulimit -v): malloc then reserves it 2 MiB at a
 // time, so the limit would bite sooner, and a second start that the limit
 // leaves no room for dies inside the C library before it could say why.
-[[maybe_unused]] void start_in_huge_pages(char** argv) {  // not called in sanitizer builds
+[[maybe_unused]] void start_in_huge_pages(char** argv) {  // not called under a sanitizer
   if (const char* before = std::getenv(tunables_before)) {  // the second start
     if (before[0] == '=')
       setenv(tunables, before + 1, 1);
