@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "shell/startup.h"
@@ -26,7 +27,10 @@ constexpr const char* tunables_before = "QUOR_TUNABLES_BEFORE";
 // start, so that programs run from QUORBIAN (System, QUORPLOT) see the
 // environment they were given. Nothing happens where the kernel gives huge
 // pages to all memory anyway, or to none, or where the program cannot find
-// itself; a failed start again simply goes on in small pages.
+// itself; a failed start again simply goes on in small pages. Nor under a
+// limit on address space (ulimit -v): malloc then reserves it 2 MiB at a
+// time, so the limit would bite sooner, and a second start that the limit
+// leaves no room for dies inside the C library before it could say why.
 [[maybe_unused]] void start_in_huge_pages(char** argv) {  // not called under a sanitizer
   if (const char* before = std::getenv(tunables_before)) {  // the second start
     if (before[0] == '=')
@@ -36,6 +40,8 @@ constexpr const char* tunables_before = "QUOR_TUNABLES_BEFORE";
     unsetenv(tunables_before);
     return;
   }
+  rlimit space{};
+  if (getrlimit(RLIMIT_AS, &space) != 0 || space.rlim_cur != RLIM_INFINITY) return;
   std::ifstream mode("/sys/kernel/mm/transparent_hugepage/enabled");
   std::string modes;
   if (!std::getline(mode, modes) || modes.find("[madvise]") == std::string::npos) return;

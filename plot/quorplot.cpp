@@ -237,10 +237,21 @@ int run(plot_state& st, int argc, char** argv) {
   return 0;
 }
 
+// Under a limit so tight that the C++ runtime could not set aside its reserve
+// for exceptions, the first allocation to fail would abort the program: such
+// a start ends at once instead, as out of memory.
+bool room_to_start() {
+  void* room = std::malloc(256 * 1024);
+  const bool enough = room != nullptr;
+  std::free(room);
+  return enough;
+}
+
 }  // namespace
 
 int quorplot_main(int argc, char** argv) {
   static plot_state st;  // lives to the exit, also through fatal_error's exit()
+  if (!room_to_start()) fatal_error(st, out_of_memory_malloc);
   try {
     return run(st, argc, argv);
   } catch (const std::bad_alloc&) {

@@ -214,6 +214,13 @@ int data_sheet::delete_column(int c) {
   return 1;
 }
 
+void data_sheet::take_back_column(int c) {
+  if (c < 1 || c > column_count) return;
+  matrix.del_col(c);
+  headers.erase(headers.begin() + c);
+  --column_count;
+}
+
 int data_sheet::insert_row(int r) {
   if (r < 0 || r > row_count) return 0;
   if (row_count == 0) {
@@ -248,14 +255,20 @@ int data_sheet::clear() {
   return 1;
 }
 
-int data_sheet::sort_rows(int column, bool descending) {
+int data_sheet::sort_rows(int column, bool descending, void (*tick)(void*), void* context) {
   if (column < 1 || column > column_count) return 0;
   if (row_count == 0) return 1;
-  return matrix.sort_rows(column, descending);
+  return matrix.sort_rows(column, descending, tick, context);
 }
 
 void data_sheet::select_all_rows() {
   for (int r = 0; r < row_count; ++r) cell(r, 0) = 1.0f;
+}
+
+bool data_sheet::consistent() const {
+  return row_count >= 0 && column_count >= 0 && matrix.nrows() == std::max(row_count, 1) &&
+         matrix.ncols() == column_count + 1 && headers.size() == static_cast<size_t>(column_count) + 1 &&
+         current_row >= 0 && current_row < matrix.nrows();
 }
 
 static void print_container_message(void* context, const char* text) {

@@ -139,6 +139,9 @@ class data_sheet {
   /// Removes column c (1..column_count). With the last column gone the
   /// sheet has no rows either.
   int delete_column(int c);
+  /// Undoes insert_column(c): the column and its header go and the rows
+  /// stay, whatever is left. Needs no memory.
+  void take_back_column(int c);
   /// Inserts a selected row of zeros before data row r (0..row_count).
   int insert_row(int r);
   /// Removes data row r (0..row_count - 1).
@@ -147,10 +150,15 @@ class data_sheet {
   /// Returns 1, or 0 when even that could not be allocated.
   int clear();
   /// Sorts the data rows on a column (1..column_count), each row keeping its
-  /// flag and cells.
-  int sort_rows(int column, bool descending);
+  /// flag and cells. `tick` and `context` as for rv2d::sort_rows.
+  int sort_rows(int column, bool descending, void (*tick)(void*) = nullptr, void* context = nullptr);
   /// Sets every data row's flag to 1.0 (selected).
   void select_all_rows();
+
+  /// True when the parts agree: the matrix holds max(row_count, 1) rows of
+  /// column_count + 1 cells, there are column_count + 1 headers and
+  /// current_row is a row of the matrix.
+  bool consistent() const;
 };
 
 /// Routes container failure messages to the session's command window

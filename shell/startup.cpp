@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <exception>
 #include <string_view>
 
 #include "console/interrupt.h"
@@ -65,10 +66,28 @@ namespace {
 void take_interrupt_for(quorbian_state& st) {
   if (st.streams) st.streams->check_interrupt();
 }
+
+// Under a limit so tight that the C++ runtime could not set aside its reserve
+// for exceptions, the first allocation to fail would abort the program: such
+// a start ends at once instead.
+bool room_to_start() {
+  void* room = std::malloc(256 * 1024);
+  const bool enough = room != nullptr;
+  std::free(room);
+  return enough;
+}
+
+// A way out that no handler expected: what has been printed is written out
+// before the program ends.
+[[noreturn]] void end_unexpectedly() {
+  std::fflush(nullptr);
+  std::abort();
+}
 }  // namespace
 
 void connect_subsystems(quorbian_state& st) {
   st.interrupt_check = take_interrupt_for;
+  st.interrupt_signal = interrupt_signal();
   // The evaluator's errors to report_error, the maths error hook to
   // report_error(11, name).
   route_expression_errors(st);
@@ -118,6 +137,10 @@ int long_option(int argc, const char* const* argv, std::FILE* out) {
 }
 
 int run_quorbian(int argc, const char* const* argv) {
+  if (!room_to_start()) {
+    std::fprintf(stderr, "QUORBIAN: not enough memory to start\n");
+    return 1;
+  }
   quorbian_state st;
   std::string command_file;
   int status = long_option(argc, argv, stdout);
@@ -125,6 +148,7 @@ int run_quorbian(int argc, const char* const* argv) {
   status = read_switches(argc, argv, st, command_file, stdout);
   if (status >= 0) return status;
 
+  std::set_terminate(end_unexpectedly);
   install_interrupt_handler();
   connect_subsystems(st);
 

@@ -152,6 +152,7 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   }
 
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
     const float x = sheet.cell(r, column);
