@@ -425,7 +425,9 @@ int format_command(quorbian_state& st, std::string_view rest) {
     return 1;
   }
   if (index > 0) {
+    const double fits = surely_fits_below(w, d);
     for (int r = 0; r < sheet.row_count; ++r) {
+      if (std::fabs(static_cast<double>(sheet.cell(r, index))) < fits) continue;
       std::string text = format_text("%-*.*f", w, d, static_cast<double>(sheet.cell(r, index)));
       if (static_cast<int>(text.size()) > w)
         return report_error(st, ERR_BAD_VALUE,

@@ -154,15 +154,16 @@ std::string data_sheet::format_value(int index, float value) const {
   return ::format_value(header(index), value);
 }
 
+double surely_fits_below(int width, int decimals) {
+  const int whole_digits = width - 1 - (decimals > 0 ? decimals + 1 : 0);
+  return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
+}
+
 void data_sheet::fit_column_width(session& s, int column) {
   if (column < 1 || column > column_count) return;
   column_header& h = headers[static_cast<size_t>(column)];
-  // Values below `fits` in size print within the width, a sign and a
-  // carry into another digit included; only the others are measured.
-  auto fitting = [&] {
-    int whole_digits = h.width() - 1 - (h.decimals() > 0 ? h.decimals() + 1 : 0);
-    return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
-  };
+  // Only values that may not fit are measured.
+  auto fitting = [&] { return surely_fits_below(h.width(), h.decimals()); };
   double fits = fitting();
   for (int r = 0; r < row_count; ++r) {
     if (!row_valid(r)) continue;

@@ -63,6 +63,10 @@ std::string format_label(const column_header& header);
 /// digits; only a value close to a power of ten, where rounding may carry
 /// into another digit, and a value that is not finite are printed to count.
 int printed_length(float value, int decimals);
+/// A magnitude below which every value prints within `width` characters
+/// with `decimals` places, a sign and a carry into another digit included
+/// (0 when none is sure to), so that only larger values need printing.
+double surely_fits_below(int width, int decimals);
 
 class data_sheet {
  public:
