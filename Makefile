@@ -1,13 +1,15 @@
 # make run    installs what is missing, builds, starts QUORBIAN (make run ARGS='job.cmd /I')
 # make test   installs what is missing, builds, runs every test (also under ASan and UBSan, and optimised)
 # make bench  optimised build and the benchmarks
-# make install PREFIX=/usr/local
+# make install PREFIX=/usr/local     the programs, the manual pages, and the manual
+#                                    with the examples in PREFIX/share/doc/quorbian
+# make uninstall PREFIX=/usr/local   removes them
 # make fuzz   runs every libFuzzer target for FUZZ_SECONDS each (default 60):
 #             make fuzz-graph-file, make fuzz-commands, make fuzz-data-file
 
 PACKAGES := g++ cmake make pkg-config googletest libgtest-dev libgmock-dev \
             libbenchmark-dev libncurses-dev libpng-dev libsdl2-dev libchafa-dev tmux ccache \
-            xvfb xdotool imagemagick
+            xvfb xdotool imagemagick python3 man-db groff-base mandoc
 BUILD    := build
 ASAN     := build-asan
 RELEASE  := build-release
@@ -19,7 +21,7 @@ JOBS     ?= $(shell nproc)
 PREFIX   ?= /usr/local
 ARGS     ?=
 
-.PHONY: all deps build run test unit-test asan release-test bench fuzz fuzz-graph-file fuzz-commands fuzz-data-file install clean
+.PHONY: all deps build run test unit-test asan release-test bench fuzz fuzz-graph-file fuzz-commands fuzz-data-file install uninstall clean
 
 all: build
 
@@ -99,10 +101,12 @@ fuzz-data-file: $(FUZZDIR)/CMakeCache.txt
 	$(FUZZDIR)/fuzz/data_file_fuzz $(FUZZ_FLAGS) -max_len=16384 \
 	  -dict=shell/fuzz/data_file.dict $(FUZZDIR)/corpus/data_file $(FUZZDIR)/fixtures
 
+# The install rules are in apps/CMakeLists.txt; DESTDIR is honoured.
 install: build
-	install -d $(DESTDIR)$(PREFIX)/bin
-	install -m 755 $(BUILD)/bin/quorbian $(DESTDIR)$(PREFIX)/bin/
-	[ ! -x $(BUILD)/bin/quorplot ] || install -m 755 $(BUILD)/bin/quorplot $(DESTDIR)$(PREFIX)/bin/
+	DESTDIR=$(DESTDIR) cmake --install $(BUILD) --prefix $(PREFIX)
+
+uninstall:
+	tools/uninstall.sh $(DESTDIR)$(PREFIX)
 
 clean:
 	rm -rf $(BUILD) $(ASAN) $(RELEASE) $(BENCHDIR) $(FUZZDIR)

@@ -29,29 +29,32 @@ trap 'rm -rf "$work"' EXIT INT TERM
 cd "$work"
 
 # "wall cpu": microseconds of the fastest of three runs, wall clock and
-# processor time (the task clock from perf, else user + system time from
-# /usr/bin/time, else "?"; on a machine shared with other work the processor
-# time is the steadier figure). The output of the last run is left in the
-# file named first.
+# processor time. The wall clock comes from three plain runs (perf itself
+# takes some 30 ms to start, more than a small task); the processor time from
+# three more under perf (its task clock; else user + system time from
+# /usr/bin/time; else "?"), the steadier figure on a machine shared with
+# other work. The output of the last run is left in the file named first.
 best_of_3() {
   out=$1
   shift
   best= best_cpu=
   for run in 1 2 3; do
     t0=$(date +%s%N)
-    if command -v perf > /dev/null 2>&1; then
-      perf stat -x, -e task-clock -o cpu.txt -- "$@" > "$out" 2>&1 < /dev/null || true
-      cpu=$(awk -F, '$3 ~ /task-clock/ { printf "%d", $1 * 1000 }' cpu.txt)
-    elif [ -x /usr/bin/time ]; then
-      /usr/bin/time -f '%U %S' -o cpu.txt "$@" > "$out" 2>&1 < /dev/null || true
-      cpu=$(awk 'END { printf "%d", ($1 + $2) * 1000000 }' cpu.txt)
-    else
-      "$@" > "$out" 2>&1 < /dev/null || true
-      cpu=
-    fi
+    "$@" > "$out" 2>&1 < /dev/null || true
     t1=$(date +%s%N)
     us=$(( (t1 - t0) / 1000 ))
     if [ -z "$best" ] || [ "$us" -lt "$best" ]; then best=$us; fi
+  done
+  for run in 1 2 3; do
+    if command -v perf > /dev/null 2>&1; then
+      perf stat -x, -e task-clock -o cpu.txt -- "$@" > /dev/null 2>&1 < /dev/null || true
+      cpu=$(awk -F, '$3 ~ /task-clock/ { printf "%d", $1 * 1000 }' cpu.txt)
+    elif [ -x /usr/bin/time ]; then
+      /usr/bin/time -f '%U %S' -o cpu.txt "$@" > /dev/null 2>&1 < /dev/null || true
+      cpu=$(awk 'END { printf "%d", ($1 + $2) * 1000000 }' cpu.txt)
+    else
+      break
+    fi
     if [ -n "$cpu" ] && { [ -z "$best_cpu" ] || [ "$cpu" -lt "$best_cpu" ]; }; then best_cpu=$cpu; fi
   done
   echo "$best ${best_cpu:-?}"

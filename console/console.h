@@ -27,8 +27,15 @@ class console {
   /// True for the line-mode back end: no screen, text and lines instead.
   virtual bool line_mode() const { return false; }
 
-  /// Shows the changed cells and the cursor.
+  /// Shows the changed cells and the cursor (a screen may wait a few
+  /// milliseconds after its last paint, so that a burst of output costs one).
   virtual void refresh() {}
+  /// Shows now what is still waiting: the changed cells of a screen, the
+  /// text of line mode not yet written out. Cheap when nothing waits.
+  virtual void flush() {}
+  /// As flush, but a screen painted within the last few milliseconds waits
+  /// for a later call: for the Ctrl-C checks of long commands.
+  virtual void show_pending() { flush(); }
   /// Waits for a key and returns its 16-bit value, key_interrupted when a
   /// Ctrl-C arrived during the wait, or key_end_of_input when no key can come.
   virtual int read_key() = 0;

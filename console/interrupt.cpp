@@ -33,3 +33,5 @@ bool take_interrupt() {
 }
 
 bool interrupt_waiting() { return interrupt_signalled != 0; }
+
+const volatile std::sig_atomic_t* interrupt_signal() { return &interrupt_signalled; }

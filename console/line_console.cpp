@@ -35,16 +35,23 @@ class line_console : public console {
 
   void write_text(std::string_view text) override {
     std::fwrite(text.data(), 1, text.size(), stdout);
+    unwritten_ = true;
   }
 
-  void suspend() override { std::fflush(stdout); }
+  void flush() override {
+    if (!unwritten_) return;
+    unwritten_ = false;
+    std::fflush(stdout);
+  }
+
+  void suspend() override { flush(); }
 
   // Reads up to the next line end. A line longer than `limit` keeps its first
   // `limit` characters and the rest is skipped. A last line without a line end
   // still counts as a line. A Ctrl-C during the wait returns `interrupted`
   // with the characters read so far kept for the next call.
   line_status read_text_line(std::string& line, size_t limit, bool& cut) override {
-    std::fflush(stdout);
+    flush();
     line.clear();
     cut = false;
     for (;;) {
@@ -101,6 +108,7 @@ class line_console : public console {
   size_t start_ = 0;
   bool at_end_ = false;
   bool skipping_ = false;  // dropping the rest of an over-long line
+  bool unwritten_ = false; // text written since standard output was last flushed
 };
 
 }  // namespace

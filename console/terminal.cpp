@@ -162,8 +162,15 @@ class terminal_console : public console {
 
   void refresh() override {
     dirty_ = true;
-    auto now = std::chrono::steady_clock::now();
-    if (now - last_paint_ >= std::chrono::milliseconds(30)) paint();
+    show_pending();
+  }
+
+  void flush() override {
+    if (dirty_) paint();
+  }
+
+  void show_pending() override {
+    if (dirty_ && std::chrono::steady_clock::now() - last_paint_ >= std::chrono::milliseconds(30)) paint();
   }
 
   int read_key() override {

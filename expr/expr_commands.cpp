@@ -168,6 +168,7 @@ int derive_command(quorbian_state& st, std::string_view rest) {
   if (!expression.compile(text)) return 0;
   if (into_column) {
     for (int r = 0; r < sheet.row_count; ++r) {
+      st.check_interrupt_every(r);
       if (!sheet.row_valid(r)) continue;
       sheet.current_row = r;
       float value = to_single(expression.evaluate());

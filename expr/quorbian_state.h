@@ -5,6 +5,7 @@
 // handler must reach.
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,21 @@ struct quorbian_state : session {
   void (*interrupt_check)(quorbian_state&) = nullptr;
 
   /// For long computations, at safe points: true when a Ctrl-C is pending.
+  /// A Ctrl-C that has just arrived prints its notice, and what the command
+  /// has printed so far reaches the screen. A few nanoseconds when nothing
+  /// waits; in a loop over rows call check_interrupt_every instead.
   bool check_interrupt() {
     if (interrupt_check) interrupt_check(*this);
+    return interrupt_pending != 0;
+  }
+  /// Set by the shell: the flag its Ctrl-C handler raises.
+  const volatile std::sig_atomic_t* interrupt_signal = nullptr;
+  /// For a loop over rows (or any fine-grained steps), given the step's
+  /// number: looks as check_interrupt does at once when a Ctrl-C has just
+  /// arrived and otherwise at every 4096th step (so that what has been
+  /// printed is shown); costs a load or two on the other steps.
+  bool check_interrupt_every(long step) {
+    if ((step & 4095) == 0 || (interrupt_signal && *interrupt_signal)) return check_interrupt();
     return interrupt_pending != 0;
   }
   data_sheet sheet;        // the worksheet and the 40 variables

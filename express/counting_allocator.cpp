@@ -6,13 +6,20 @@
 namespace counting_allocator {
 long allocations = 0;
 long fail_countdown = -1;
+bool fail_persistent = false;
+long failures = 0;
 }  // namespace counting_allocator
 
 // Every form goes through the counting one.
 void* operator new(std::size_t n) {
   using namespace counting_allocator;
   ++allocations;
-  if (fail_countdown >= 0 && fail_countdown-- == 0) throw std::bad_alloc();
+  if (fail_countdown == 0) {
+    if (!fail_persistent) fail_countdown = -1;
+    ++failures;
+    throw std::bad_alloc();
+  }
+  if (fail_countdown > 0) --fail_countdown;
   if (void* p = std::malloc(n ? n : 1)) return p;
   throw std::bad_alloc();
 }

@@ -7,4 +7,6 @@
 namespace counting_allocator {
 extern long allocations;     // allocations made so far
 extern long fail_countdown;  // the allocation after this many more fails once; < 0: none
+extern bool fail_persistent; // set: every allocation after that one fails too (memory gone for good)
+extern long failures;        // allocations refused so far
 }  // namespace counting_allocator

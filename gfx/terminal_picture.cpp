@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -49,10 +50,20 @@ struct rgba_image {
   }
 };
 
+// The boxes of the windows shown as text over a part of the picture: their
+// pixels are left out of it (each window's own characters and outline are
+// drawn as text, however its box and the text's cells line up).
+using covering = std::span<const fg_box>;
+
+bool covered(covering over, int x, int y) {
+  return std::any_of(over.begin(), over.end(), [&](const fg_box& f) { return f.contains(x, y); });
+}
+
 // The region shrunk to w x h dots, rows from the top: a dot is ink where
-// any pixel of the region under it is. `ink(u, v)` is told of each ink dot.
+// any pixel of the region under it is, unless a box of `over` covers that
+// pixel. `ink(u, v)` is told of each ink dot.
 template <typename F>
-void pool_dots(const fg_bitmap& b, const region& r, int w, int h, F ink) {
+void pool_dots(const fg_bitmap& b, const region& r, int w, int h, covering over, F ink) {
   for (int v = 0; v < h; ++v) {
     const int y0 = r.top - static_cast<int>(static_cast<long long>(v) * r.height / h);
     const int y1 = r.top - static_cast<int>((static_cast<long long>(v) + 1) * r.height / h - 1);
@@ -61,7 +72,7 @@ void pool_dots(const fg_bitmap& b, const region& r, int w, int h, F ink) {
       const int x1 = r.left + static_cast<int>((static_cast<long long>(u) + 1) * r.width / w - 1);
       bool any = false;
       for (int y = y0; y >= y1 && !any; --y)
-        for (int x = x0; x <= x1 && !any; ++x) any = b.get(x, y);
+        for (int x = x0; x <= x1 && !any; ++x) any = b.get(x, y) && !covered(over, x, y);
       if (any) ink(u, v);
     }
   }
@@ -70,8 +81,8 @@ void pool_dots(const fg_bitmap& b, const region& r, int w, int h, F ink) {
 // The same dots in an image made before, each a block of `scale` x
 // `scale_down` pixels, the first at (left, top).
 void pool_into(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out, int scale, int scale_down,
-               int left, int top) {
-  pool_dots(b, r, w, h, [&](int u, int v) {
+               int left, int top, covering over = {}) {
+  pool_dots(b, r, w, h, over, [&](int u, int v) {
     for (int dy = 0; dy < scale_down; ++dy)
       for (int dx = 0; dx < scale; ++dx) out.put(left + u * scale + dx, top + v * scale_down + dy, true);
   });
@@ -84,9 +95,10 @@ void pool(const fg_bitmap& b, const region& r, int w, int h, rgba_image& out) {
 
 // The region as symbols: cols x rows cells of braille dots, at cell (col,
 // row) of an image of cells made before.
-void pool_cells(const fg_bitmap& b, const region& r, int cols, int rows, rgba_image& out, int col = 0, int row = 0) {
+void pool_cells(const fg_bitmap& b, const region& r, int cols, int rows, rgba_image& out, covering over, int col = 0,
+                int row = 0) {
   pool_into(b, r, cols * dots_across, rows * dots_down, out, cell_pixels / dots_across, cell_pixels / dots_down,
-            col * cell_pixels, row * cell_pixels);
+            col * cell_pixels, row * cell_pixels, over);
 }
 
 // The bitmap enlarged by a whole factor, at the top left of a paper image of
@@ -241,12 +253,12 @@ struct fg_terminal_painter::impl {
   // is. The picture is exact at that size, so the pattern is found directly
   // rather than by chafa's search over shapes (a large terminal would take
   // it tens of milliseconds).
-  void braille(const fg_bitmap& b, const region& r, int cols, int rows, ChafaCanvas* to, int col, int row,
-               const fg_terminal_shape& s) {
+  void braille(const fg_bitmap& b, const region& r, int cols, int rows, covering over, ChafaCanvas* to, int col,
+               int row, const fg_terminal_shape& s) {
     // Bit of each dot, by its place in the cell (across, down).
     static constexpr int bit[dots_down][dots_across] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
     std::vector<uint8_t> dots(static_cast<size_t>(cols) * rows, 0);
-    pool_dots(b, r, cols * dots_across, rows * dots_down, [&](int u, int v) {
+    pool_dots(b, r, cols * dots_across, rows * dots_down, over, [&](int u, int v) {
       dots[static_cast<size_t>(v / dots_down) * cols + u / dots_across] |= 1 << bit[v % dots_down][u % dots_across];
     });
     for (int y = 0; y < rows; ++y)
@@ -289,25 +301,33 @@ struct fg_terminal_painter::impl {
 
   std::string symbols_picture(const fg_display& d, const fg_bitmap& b, const fg_terminal_shape& s) {
     const picture_cells p = fit(b, s);
+    // The windows, in the order they were first written: the latest on top.
+    // Each shows as its text frame, so its pixels are left out of the
+    // picture, and those of the windows over it out of its inside.
+    std::vector<fg_box> frames, boxes;
+    for (const fg_text_cell& t : d.text)
+      if (std::find(frames.begin(), frames.end(), t.frame) == frames.end()) {
+        frames.push_back(t.frame);
+        boxes.push_back(fg_normal_box(t.frame));
+      }
+
     // The whole terminal: the picture on paper.
     ChafaCanvas* whole = canvas(s.cols, s.rows);
     if (utf8) {
       for (int y = 0; y < s.rows; ++y)
         for (int x = 0; x < s.cols; ++x) put(whole, x, y, ' ', s.cols, s.rows);
-      braille(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, whole, p.left, p.top, s);
+      braille(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, boxes, whole, p.left, p.top, s);
     } else {
       image.resize(s.cols * cell_pixels, s.rows * cell_pixels);
-      pool_cells(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, image, p.left, p.top);
+      pool_cells(b, {0, b.height() - 1, b.width(), b.height()}, p.cols, p.rows, image, boxes, p.left, p.top);
       draw(whole, image);
       copy(whole, s.cols, s.rows, whole, 0, 0, s.cols, s.rows);  // ink and paper only
     }
 
-    // The windows, in the order they were first written: the latest on top.
-    std::vector<fg_box> frames;
-    for (const fg_text_cell& t : d.text)
-      if (std::find(frames.begin(), frames.end(), t.frame) == frames.end()) frames.push_back(t.frame);
     const int cw = std::max(1, d.char_width), ch = std::max(1, d.char_height);
-    for (const fg_box& f : frames) {
+    for (size_t i = 0; i < frames.size(); ++i) {
+      const fg_box& f = frames[i];
+      const covering over = covering(boxes).subspan(i + 1);
       const fg_frame_place at = place(d, b, f, s);
       if (at.cols < 3 || at.rows < 3) continue;
       const int inner_cols = at.cols - 2, inner_rows = at.rows - 2;
@@ -315,11 +335,11 @@ struct fg_terminal_painter::impl {
       region inside{f.left + cw, f.top - 1, inner_cols * cw, inner_rows * ch};
       if (inside.top - inside.height < f.bottom) inside.height = inside.top - f.bottom;  // not the outline
       if (utf8) {
-        braille(b, inside, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s);
+        braille(b, inside, inner_cols, inner_rows, over, whole, at.col + 1, at.row + 1, s);
       } else {
         ChafaCanvas* inner = canvas(inner_cols, inner_rows);
         image.resize(inner_cols * cell_pixels, inner_rows * cell_pixels);
-        pool_cells(b, inside, inner_cols, inner_rows, image);
+        pool_cells(b, inside, inner_cols, inner_rows, image, over);
         draw(inner, image);
         copy(inner, inner_cols, inner_rows, whole, at.col + 1, at.row + 1, s.cols, s.rows);
       }

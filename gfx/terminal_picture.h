@@ -12,7 +12,11 @@
 // of real characters, cell for cell as the window stands on the display's
 // character grid, placed where the window stands in the picture and moved
 // inside the terminal; the window's other pixels (a cursor, the key's
-// samples) show as symbols at that scale.
+// samples) show as symbols at that scale. A window's pixels show only in its
+// box of text: the picture leaves out those under any window, and a window's
+// inside those under the windows over it, so that no piece of a window's
+// lettering or outline shows beside its box where the picture's scale and
+// the character grid differ.
 #pragma once
 
 #include <memory>

@@ -183,6 +183,54 @@ TEST(TerminalPicture, SymbolsWithWindowsAsText) {
   EXPECT_EQ(std::string::npos, ascii.find("\xe2")) << "no UTF-8 where the locale has none";
 }
 
+// The characters of a row of a symbol-form picture (UTF-8 decoded).
+std::u32string cells_of(const std::string& row) {
+  std::u32string out;
+  for (size_t i = 0; i < row.size();) {
+    const unsigned char c = static_cast<unsigned char>(row[i]);
+    const int n = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+    char32_t v = n == 1 ? c : c & (0x3F >> (n - 1));
+    for (int k = 1; k < n && i + k < row.size(); ++k) v = v << 6 | (static_cast<unsigned char>(row[i + k]) & 0x3F);
+    out += v;
+    i += static_cast<size_t>(n);
+  }
+  return out;
+}
+
+// A window shows only as its box of text, whatever the picture's scale: no
+// piece of its outline or lettering, nor of a window over it, shows as
+// symbols beside a box. Two windows, the second over the lower part of the
+// first, and nothing else drawn: every cell outside the two boxes is blank.
+TEST(TerminalPicture, WindowsShowOnlyAsTheirText) {
+  fg_display d;
+  ASSERT_TRUE(fg_init(d, fg_ram));  // 720 x 348, cells of 8 x 14
+  d.keeps_text = true;
+  const fg_box under{80, 14, 400, 126}, over{160, 0, 560, 83};
+  window(d, under, {"Lower window, first line", "second line", "third line", "partly covered by the other"});
+  window(d, over, {"Upper window", "on top"});
+  for (const bool utf8 : {true, false})
+    for (const fg_terminal_shape shape : {fg_terminal_shape{80, 24, 0, 0}, fg_terminal_shape{200, 60, 0, 0}}) {
+      fg_terminal_painter p(fg_picture_form::symbols, fg_colour_depth::none, utf8);
+      const std::vector<std::string> rows = screen_rows(p.paint(d, shape));
+      ASSERT_EQ(size_t(shape.rows), rows.size());
+      const fg_frame_place boxes[] = {p.place_frame(d, under, shape), p.place_frame(d, over, shape)};
+      std::string stray;
+      for (int y = 0; y < shape.rows; ++y) {
+        const std::u32string cells = cells_of(rows[size_t(y)]);
+        for (int x = 0; x < int(cells.size()); ++x) {
+          if (cells[size_t(x)] == U' ') continue;
+          bool boxed = false;
+          for (const fg_frame_place& at : boxes)
+            boxed |= x >= at.col && x < at.col + at.cols && y >= at.row && y < at.row + at.rows;
+          if (!boxed) stray += "(" + std::to_string(x) + "," + std::to_string(y) + ") ";
+        }
+      }
+      EXPECT_EQ("", stray) << shape.cols << " x " << shape.rows << (utf8 ? " braille" : " ASCII");
+      EXPECT_NE(std::string::npos, rows[size_t(boxes[0].row + 1)].find("Lower window, first line"));
+      EXPECT_NE(std::string::npos, rows[size_t(boxes[1].row + 1)].find("Upper window"));
+    }
+}
+
 TEST(TerminalPicture, SixelAndKittyBytesDecodeToTheFramebuffer) {
   // A framebuffer of 64 x 40 with a pattern that no scaling keeps by chance.
   const fg_device small = {"SMALL", "64 x 40", nullptr, 64, 40, false};

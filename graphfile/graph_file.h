@@ -28,7 +28,7 @@ constexpr float not_given = 1.0e10f;
 
 /// Limits of the tables.
 constexpr size_t max_columns = 100;
-constexpr size_t max_rows = 2000;
+constexpr size_t max_rows = 1000000;  // a million-row Regress G draws; more is refused
 constexpr size_t max_row_titles = 100;   // rows from the 101st on have no title
 constexpr size_t title_limit = 80;       // every text value is cut at this length
 /// The longest logical line, continuations joined, not counting its line end:

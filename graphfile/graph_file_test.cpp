@@ -96,7 +96,7 @@ TEST(GraphFileRead, FatalMessages) {
       {two_columns + "1/0\n", "1/0  - Number out of range"},
       {two_columns + "0/0\n", "0/0  - Number out of range"},
       {"TITLEG:\n" + repeat("TITLEG:c\n", 101), "Too many TITLEGs"},
-      {two_columns + repeat("1,2\n", 2001), "Too many data rows"},
+      {two_columns + repeat("1,2\n", int(max_rows) + 1), "Too many data rows"},
       {"DATATYPE:XY1\n", "Syntax error in DATATYPE"},
       {"DATATYPE:XY1,\n", "Syntax error in DATATYPE"},
       {"DATATYPE:XYZ\n", "Syntax error in DATATYPE"},

@@ -161,13 +161,27 @@ const char* const usage =
     "  quorplot FILE KEYS     takes key presses from the file KEYS first\n"
     "  quorplot FILE OUT.MSP  draws the graph and saves it as an MSP bitmap (a name\n"
     "                         ending .png: a PNG), without menus\n"
-    "  quorplot /V            the version\n";
+    "  quorplot /V            the version, after two empty lines\n"
+    "  quorplot --help | --version\n"
+    "Exit status: 0 after Quit or a saved bitmap, 1 after a fatal error.\n"
+    "The manual is QUORBIAN.DOC (docs/ in the source, share/doc/quorbian/ when\n"
+    "installed), and man quorplot.\n"
+    "The environment variable FG_DISPLAY chooses the display.\n";
 
 int run(plot_state& st, int argc, char** argv) {
   const int arguments = argc - 1;
-  if (arguments >= 1 && std::string_view(argv[1]) == "--help") {
+  const std::string_view first = arguments >= 1 ? argv[1] : "";
+  if (first == "--help") {
     std::printf("%s%s\n", usage, displays_text().c_str());
     return 0;
+  }
+  if (first == "--version") {
+    std::printf("%s\n", quorplot_version);
+    return 0;
+  }
+  if (first.starts_with("--")) {
+    std::fprintf(stderr, "quorplot: unrecognised option %s (quorplot --help lists the arguments)\n", argv[1]);
+    return 1;
   }
   if (arguments >= 1 && (argv[1][0] == '-' || argv[1][0] == '/') &&
       std::toupper(static_cast<unsigned char>(argv[1][1])) == 'V') {
@@ -223,10 +237,21 @@ int run(plot_state& st, int argc, char** argv) {
   return 0;
 }
 
+// Under a limit so tight that the C++ runtime could not set aside its reserve
+// for exceptions, the first allocation to fail would abort the program: such
+// a start ends at once instead, as out of memory.
+bool room_to_start() {
+  void* room = std::malloc(256 * 1024);
+  const bool enough = room != nullptr;
+  std::free(room);
+  return enough;
+}
+
 }  // namespace
 
 int quorplot_main(int argc, char** argv) {
   static plot_state st;  // lives to the exit, also through fatal_error's exit()
+  if (!room_to_start()) fatal_error(st, out_of_memory_malloc);
   try {
     return run(st, argc, argv);
   } catch (const std::bad_alloc&) {

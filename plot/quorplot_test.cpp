@@ -88,6 +88,21 @@ TEST(Quorplot, VersionSwitch) {
   }
 }
 
+// --version answers as Unix programs do, on one line; another --option is
+// refused rather than taken for a graph file.
+TEST(Quorplot, LongOptions) {
+  run_dir version;
+  version.run("--version GRAPH.ME", nullptr);
+  EXPECT_EQ(0, version.status);
+  EXPECT_EQ("QUORPLOT v1.2\n", version.out);
+
+  run_dir other;
+  other.run("--verbose", nullptr);
+  EXPECT_EQ(1, other.status);
+  EXPECT_EQ("", other.out);
+  EXPECT_EQ("quorplot: unrecognised option --verbose (quorplot --help lists the arguments)\n", other.err);
+}
+
 TEST(Quorplot, HelpNamesTheArgumentsAndTheDisplays) {
   run_dir r;
   r.run("--help", nullptr);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "sheet_model/containers.h"
@@ -48,10 +51,73 @@ bool rank_table::add(double value, int row, int group) {
   return true;
 }
 
+namespace {
+
+// A float's order as an unsigned number: negatives reversed below the
+// positives; -0 and +0 share one key, as they compare equal.
+uint32_t order_key(float v) {
+  if (v == 0) v = 0;
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
+
+constexpr int digit_bits = 11;
+constexpr int digit_values = 1 << digit_bits;
+constexpr int digit_count = (32 + digit_bits - 1) / digit_bits;
+
+// Below this many items a comparison sort is as quick and needs no scratch.
+constexpr size_t radix_threshold = 1 << 16;
+
+// Sorts [first, last) by value, numbers only, in linear time: a stable least
+// significant digit radix sort on order_key through a scratch copy. False
+// (nothing moved) when the scratch cannot be had.
+template <typename Item>
+bool radix_sort(Item* first, Item* last) {
+  const size_t n = static_cast<size_t>(last - first);
+  if (n == 0) return true;
+  if (!allocation_permitted()) return false;
+  std::unique_ptr<Item[]> scratch(new (std::nothrow) Item[n]);
+  if (!scratch) return false;
+  std::vector<size_t> counts;
+  try {
+    counts.assign(static_cast<size_t>(digit_count) * digit_values, 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (const Item* p = first; p != last; ++p) {
+    const uint32_t key = order_key(p->value);
+    for (int d = 0; d < digit_count; ++d)
+      ++counts[static_cast<size_t>(d) * digit_values + ((key >> (d * digit_bits)) & (digit_values - 1))];
+  }
+  Item* from = first;
+  Item* to = scratch.get();
+  for (int d = 0; d < digit_count; ++d) {
+    size_t* count = &counts[static_cast<size_t>(d) * digit_values];
+    const int shift = d * digit_bits;
+    // A digit every item shares moves nothing.
+    if (count[(order_key(from[0].value) >> shift) & (digit_values - 1)] == n) continue;
+    size_t offset = 0;
+    for (int v = 0; v < digit_values; ++v) {
+      const size_t here = count[v];
+      count[v] = offset;
+      offset += here;
+    }
+    for (size_t i = 0; i < n; ++i) to[count[(order_key(from[i].value) >> shift) & (digit_values - 1)]++] = from[i];
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+  return true;
+}
+
+}  // namespace
+
 void rank_table::sort_and_rank() {
   // NaNs go above every number; the numbers are sorted among themselves.
   auto numbers_end = std::partition(items_.begin(), items_.end(), [](const item& x) { return !std::isnan(x.value); });
-  std::sort(items_.begin(), numbers_end, [](const item& a, const item& b) { return a.value < b.value; });
+  const size_t numbers = static_cast<size_t>(numbers_end - items_.begin());
+  if (numbers < radix_threshold || !radix_sort(items_.data(), items_.data() + numbers))
+    std::sort(items_.begin(), numbers_end, [](const item& a, const item& b) { return a.value < b.value; });
 
   // The distinct values are appended within the room reserved with the
   // items, so that nothing is allocated here.

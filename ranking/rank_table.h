@@ -12,8 +12,9 @@
 //   t.sort_and_rank();
 //   t.rank_of_row(r), t.median, t.value(0) ...
 //
-// Sorting is one sort of the items and merging one pass over them, so ranking
-// n values costs about as much as sorting them, however many are tied.
+// Sorting is one radix sort of the items (a comparison sort for small tables)
+// and merging one pass over them, so ranking n values costs about as much as
+// sorting them, however many are tied.
 #pragma once
 
 #include <span>
@@ -41,8 +42,10 @@ class rank_table {
   bool add(double value, int row, int group);
   /// Sorts the items and merges equal values (compared in single precision)
   /// into distinct values in ascending order, a NaN above every number and
-  /// never equal to another. Sets rows, median, mode and total. Allocates
-  /// nothing, so it cannot fail.
+  /// never equal to another. Sets rows, median, mode and total. Large tables
+  /// are sorted in linear time through a scratch copy of the items, taken
+  /// and given back here; without one they are sorted in place, so this
+  /// cannot fail.
   void sort_and_rank();
 
   // The distinct values, i from 0 to rows-1, after sort_and_rank.

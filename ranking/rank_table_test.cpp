@@ -233,3 +233,44 @@ TEST(RankTable, CreatingFails) {
   t.sort_and_rank();
   EXPECT_EQ(1, t.number(0, 1));
 }
+
+// Large tables are sorted by digits rather than by comparison; with the
+// scratch memory refused they fall back to sorting in place. Both must give
+// the same table, ascending, over every kind of float: both signs, both
+// zeros, tiny and huge magnitudes, infinities, NaNs and heavy ties.
+TEST(RankTable, LargeTablesSortAlikeEitherWay) {
+  const float specials[] = {-0.0f, 0.0f, 1e-45f, -1e-45f, INFINITY, -INFINITY, NAN, 3.4e38f, -3.4e38f, 1.0f, -1.0f};
+  const int n = 200000;
+  std::vector<double> values(n);
+  std::vector<int> groups_of(n);
+  unsigned x = 7;
+  for (int i = 0; i < n; ++i) {
+    x = x * 1103515245u + 12345u;
+    const unsigned pick = (x >> 8) % 16;
+    values[static_cast<size_t>(i)] = pick < std::size(specials) ? specials[pick]
+                                   : static_cast<double>(static_cast<int>((x >> 12) % 2001) - 1000) / 8.0;
+    groups_of[static_cast<size_t>(i)] = static_cast<int>((x >> 4) % 3);
+  }
+  rank_table by_digits, in_place;
+  for (rank_table* t : {&by_digits, &in_place}) {
+    ASSERT_TRUE(t->create(n, 3));
+    for (int i = 0; i < n; ++i) ASSERT_TRUE(t->add(values[static_cast<size_t>(i)], i, groups_of[static_cast<size_t>(i)]));
+  }
+  by_digits.sort_and_rank();
+  container_fail_allocation(1, true);
+  in_place.sort_and_rank();
+  container_fail_allocation(0);
+
+  EXPECT_EQ(distinct(in_place), distinct(by_digits));
+  ASSERT_EQ(in_place.rows, by_digits.rows);
+  for (int i = 0; i < by_digits.rows; ++i) {
+    for (int g = 0; g < 3; ++g) ASSERT_EQ(in_place.number(i, g), by_digits.number(i, g)) << i;
+    if (i > 0 && !std::isnan(by_digits.value(i))) {
+      ASSERT_LT(by_digits.value(i - 1), by_digits.value(i)) << i;
+    }
+  }
+  for (int r = 0; r < n; r += 97) EXPECT_EQ(in_place.rank_of_row(r), by_digits.rank_of_row(r)) << r;
+  EXPECT_EQ(in_place.median, by_digits.median);
+  EXPECT_EQ(in_place.mode, by_digits.mode);
+  EXPECT_EQ(n, by_digits.total);
+}

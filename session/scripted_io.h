@@ -18,8 +18,8 @@ class scripted_io : public session_io {
   int beeps = 0;
   std::vector<std::string> graphs;      // graph files handed to the graph program
 
-  void out_text(const std::string& text) override { out += text; }
-  void cmd_text(const std::string& text) override {
+  void out_text(std::string_view text) override { out += text; }
+  void cmd_text(std::string_view text) override {
     if (!cmd.empty() && cmd.back() != '\n') cmd += '\n';
     cmd += text;
   }

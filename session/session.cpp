@@ -1,5 +1,6 @@
 #include "session.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdarg>
 #include <vector>
@@ -46,25 +47,33 @@ std::string format_text(const char* format, ...) {
   return text;
 }
 
-static std::string limited(std::string text) {
-  if (text.size() > print_limit) text.resize(print_limit);
-  return text;
-}
+// The text cut at print_limit characters, formatted on the stack.
+namespace {
+struct printed {
+  char text[print_limit + 1];
+  size_t size;
+  printed(const char* format, va_list args) {
+    int n = std::vsnprintf(text, sizeof text, format, args);
+    size = n < 0 ? 0 : std::min(static_cast<size_t>(n), print_limit);
+  }
+  std::string_view view() const { return std::string_view(text, size); }
+};
+}  // namespace
 
 void out_print(session& s, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = limited(vformat(format, args));
+  printed p(format, args);
   va_end(args);
-  s.io->out_text(text);
+  s.io->out_text(p.view());
 }
 
 void cmd_print(session& s, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  std::string text = limited(vformat(format, args));
+  printed p(format, args);
   va_end(args);
-  s.io->cmd_text(text);
+  s.io->cmd_text(p.view());
 }
 
 int report_error(session& s, int code, std::string_view detail) {

@@ -52,9 +52,9 @@ class session_io {
  public:
   virtual ~session_io() = default;
   /// Results: the results window and the output file.
-  virtual void out_text(const std::string& text) = 0;
+  virtual void out_text(std::string_view text) = 0;
   /// Prompts and messages: the command window, each on a fresh line.
-  virtual void cmd_text(const std::string& text) = 0;
+  virtual void cmd_text(std::string_view text) = 0;
   /// The next line (ending in "\n") from the keyboard or the innermost
   /// command file. False, with an empty line, at the end of a command file.
   virtual bool read_line(std::string& line) = 0;
@@ -98,7 +98,9 @@ struct session {
 int report_error(session& s, int code, std::string_view detail);
 
 /// Formats (at most print_limit characters) and shows the text in the results
-/// window and the output file.
+/// window and the output file. Printing takes no memory from the heap, so
+/// that a message still reaches the user when memory has run out (also
+/// through cmd_print and report_error).
 void out_print(session& s, const char* format, ...) __attribute__((format(printf, 2, 3)));
 /// Formats (at most print_limit characters) and shows the text in the command
 /// window, on a fresh line.

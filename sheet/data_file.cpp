@@ -6,6 +6,7 @@
 // then one line per row. Lines end in LF or CRLF.
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -54,6 +55,9 @@ class line_source {
     return true;
   }
   bool read_error() const { return reader_ && reader_->read_error(); }
+  // Room for a line of the current input stream, made beforehand so that
+  // reading one then needs no memory.
+  void make_room() { text_.reserve(data_line_limit + 2); }
 
  private:
   quorbian_state& st_;
@@ -101,8 +105,9 @@ header_layout read_header(const std::string& header) {
 
 // ---------------------------------------------------------------- load
 
+int read_sheet(quorbian_state& st, line_source& source);
+
 int load(quorbian_state& st, std::string name) {
-  data_sheet& sheet = st.sheet;
   if (name.empty()) {
     cmd_print(st, "Enter name of file to read data from\n   (THIS for current input stream):     ");
     std::string answer;
@@ -111,17 +116,39 @@ int load(quorbian_state& st, std::string name) {
     if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
   }
   file_ptr file;
-  if (upper_case(name) != "THIS") {
+  const bool from_input = keyword_is(name, "THIS");
+  if (!from_input) {
     if (char separator = separator_for(name)) return load_separated(st, name, separator);
   }
-  if (upper_case(name) == "THIS") {
+  if (from_input) {
     cmd_print(st, "Accepting data from current input stream -\nEND to finish\n");
   } else {
     file.reset(std::fopen(name.c_str(), "rb"));
-    if (!file) return report_error(st, ERR_OPEN_FILE, "");
+    if (!file) return report_error(st, errno == ENOMEM ? ERR_HEAP : ERR_OPEN_FILE, "");
   }
   line_source source(st, file.get());
+  if (file) return read_sheet(st, source);
+  // A load from THIS that runs out of memory still reads its lines up to the
+  // end of the data: they are data, not commands. Room for them is made
+  // first, so that skipping them needs no memory.
+  try {
+    source.make_room();
+    return read_sheet(st, source);
+  } catch (const std::bad_alloc&) {
+    std::string_view line;
+    bool cut = false;
+    while (source.next(line, cut) && !ends_data(line)) {
+    }
+    throw;
+  }
+}
 
+// Reads a header and the rows after it into a new sheet, which takes the old
+// one's place only when the whole input has been read: a load that runs out of
+// memory (std::bad_alloc, also thrown here after a container's message) leaves
+// the worksheet as it was.
+int read_sheet(quorbian_state& st, line_source& source) {
+  data_sheet& sheet = st.sheet;
   // Everything about the header is checked before the sheet is touched, so
   // that a load refused here leaves the worksheet as it was.
   std::string_view line;
@@ -147,36 +174,24 @@ int load(quorbian_state& st, std::string name) {
                           format_text("- C%d is wider than %d", j + 1, data_width_limit));
   }
   std::vector<column_header> headers;
+  if (!allocation_permitted()) throw std::bad_alloc();
+  headers.reserve(static_cast<size_t>(columns) + 3);
+  headers.resize(static_cast<size_t>(columns) + 1);
   rv2d matrix;
-  try {
-    if (!allocation_permitted()) throw std::bad_alloc();
-    headers.reserve(static_cast<size_t>(columns) + 3);
-    headers.resize(static_cast<size_t>(columns) + 1);
-  } catch (const std::bad_alloc&) {
-    return report_error(st, ERR_HEAP, "");
-  }
-  if (!matrix.set_size(1, columns + 1)) return report_error(st, ERR_HEAP, "");
+  if (!matrix.set_size(1, columns + 1)) throw std::bad_alloc();  // the container has said why
   for (int j = 1; j <= columns; ++j) {
     column_header& h = headers[static_cast<size_t>(j)];
     h.label = layout.labels[static_cast<size_t>(j - 1)];
     set_column_format(h, layout.widths[static_cast<size_t>(j - 1)], sheet.default_decimals);
   }
 
-  // The old sheet goes here.
-  sheet.matrix.swap(matrix);
-  sheet.headers.swap(headers);
-  sheet.column_count = columns;
-  sheet.row_count = 0;
-  sheet.current_row = 0;
-  matrix = rv2d();
-  headers = std::vector<column_header>();
-
   std::vector<int> decimals(static_cast<size_t>(columns) + 1, 0);
-  for (int j = 1; j <= columns; ++j) decimals[static_cast<size_t>(j)] = sheet.headers[static_cast<size_t>(j)].decimals();
+  for (int j = 1; j <= columns; ++j) decimals[static_cast<size_t>(j)] = headers[static_cast<size_t>(j)].decimals();
+  int rows = 0;
   while (source.next(line, cut)) {
     if (ends_data(line)) break;
-    if (sheet.row_count > 0 && !sheet.matrix.add_row(-1)) break;  // the container has said why
-    float* row = sheet.matrix[sheet.row_count];
+    if (rows > 0 && !matrix.add_row(-1)) throw std::bad_alloc();  // the container has said why
+    float* row = matrix[rows];
     for (int j = 1; j <= columns; ++j) {
       size_t start = layout.starts[static_cast<size_t>(j - 1)];
       if (start >= line.size()) {
@@ -191,14 +206,20 @@ int load(quorbian_state& st, std::string name) {
       int places = decimals_in(field, length);
       if (places > decimals[static_cast<size_t>(j)]) decimals[static_cast<size_t>(j)] = places;
     }
-    ++sheet.row_count;
+    ++rows;
+    st.check_interrupt_every(rows);
   }
   for (int j = 1; j <= columns; ++j) {
-    column_header& h = sheet.headers[static_cast<size_t>(j)];
+    column_header& h = headers[static_cast<size_t>(j)];
     if (decimals[static_cast<size_t>(j)] > h.decimals()) set_column_format(h, h.width(), decimals[static_cast<size_t>(j)]);
   }
+  // Nothing below needs memory.
+  sheet.matrix.swap(matrix);
+  sheet.headers.swap(headers);
+  sheet.column_count = columns;
+  sheet.row_count = rows;
+  sheet.current_row = 0;
   if (source.read_error()) report_error(st, ERR_DISK, "reading DATA file");
-  file.reset();
 
   widen_command(st, "");
   cmd_print(st, "Adjusting data format...");
@@ -214,22 +235,12 @@ void put_field(std::string& out, const std::string& text, bool last) {
   out.append(text, 0, last && !text.empty() ? text.size() - 1 : text.size());
 }
 
-int save(quorbian_state& st, std::string name) {
+// Writes the selected rows, the columns first widened to their values.
+int save_widened(quorbian_state& st, const std::string& name) {
   data_sheet& sheet = st.sheet;
-  if (name.empty()) {
-    cmd_print(st, "Enter name of file to save data to:     ");
-    std::string answer;
-    read_line(st, answer);
-    name = first_word(answer);
-    if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
-  }
-
-  if (char separator = separator_for(name)) return save_separated(st, name, separator);
-
   // A saved file must load again as it was written: every column at most 12
   // wide (after widening for the values saved) and the lines within the
   // reader's limit.
-  if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
   size_t line_length = 0;
   for (int c = 1; c <= sheet.column_count; ++c) {
     sheet.fit_column_width(st, c);
@@ -254,6 +265,7 @@ int save(quorbian_state& st, std::string name) {
   std::fputs(out.c_str(), file.file());
   bool warned = false;
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!saving_row(st, r, warned)) continue;
     out.clear();
     for (int c = 1; c <= sheet.column_count; ++c)
@@ -265,10 +277,47 @@ int save(quorbian_state& st, std::string name) {
   return 1;
 }
 
+int save(quorbian_state& st, std::string name) {
+  data_sheet& sheet = st.sheet;
+  if (name.empty()) {
+    cmd_print(st, "Enter name of file to save data to:     ");
+    std::string answer;
+    read_line(st, answer);
+    name = first_word(answer);
+    if (name.empty()) return report_error(st, ERR_BLANK_LINE, "");
+  }
+
+  if (char separator = separator_for(name)) return save_separated(st, name, separator);
+
+  if (sheet.column_count == 0) return report_error(st, ERR_BAD_VALUE, "- there are no columns to save");
+  // A save that runs out of memory gives the columns back their widths.
+  std::vector<int> widths(static_cast<size_t>(sheet.column_count) + 1);
+  for (int c = 1; c <= sheet.column_count; ++c) widths[static_cast<size_t>(c)] = sheet.headers[static_cast<size_t>(c)].width();
+  try {
+    return save_widened(st, name);
+  } catch (const std::bad_alloc&) {
+    for (int c = 1; c <= sheet.column_count; ++c) {
+      column_header& h = sheet.headers[static_cast<size_t>(c)];
+      set_column_format(h, widths[static_cast<size_t>(c)], h.decimals());
+    }
+    throw;
+  }
+}
+
+// The next word of the text from `pos` on ("" when there is none), without
+// allocating: a Data THIS that runs out of memory must know it is one.
+std::string_view next_word(std::string_view text, size_t& pos) {
+  while (pos < text.size() && is_blank_char(text[pos])) ++pos;
+  size_t start = pos;
+  while (pos < text.size() && !is_blank_char(text[pos])) ++pos;
+  return text.substr(start, pos - start);
+}
+
 }  // namespace
 
 int data_command(quorbian_state& st, std::string_view rest) {
-  std::vector<std::string> words = split_args(rest, 2);
-  if (!words.empty() && keyword_prefix(words[0], "SAVE")) return save(st, words.size() > 1 ? words[1] : "");
-  return load(st, words.empty() ? "" : words[0]);
+  size_t pos = 0;
+  std::string_view first = next_word(rest, pos), second = next_word(rest, pos);
+  if (keyword_prefix(first, "SAVE")) return save(st, std::string(second));
+  return load(st, std::string(first));
 }

@@ -280,30 +280,35 @@ TEST_F(DataFile, PromptsAndKeywords) {
   EXPECT_EQ(blank.error_flag, ERR_BLANK_LINE + 1);
 }
 
-TEST_F(DataFile, LoadSurvivesMemoryShortageAtEveryStep) {
+// The container seam refuses one allocation after another for good: the load
+// either completes or leaves the sheet as it was, running out either through a
+// container's message and error 9 or through std::bad_alloc (which the
+// dispatcher's guard reports as error 9).
+TEST_F(DataFile, LoadLeavesTheSheetAsItWasWhenMemoryRunsOut) {
   write("in.dat", "A B\n1 2\n3 4\n5 6\n");
   for (long nth = 1;; ++nth) {
     SCOPED_TRACE(nth);
     test_state st;
     sample(st);
     container_fail_allocation(nth, true);
-    int done = data(st, path("in.dat"));
-    container_fail_allocation(0);
-    const data_sheet& s = st.sheet;
-    EXPECT_EQ(s.matrix.ncols(), s.column_count + 1);
-    EXPECT_EQ(s.matrix.nrows(), std::max(s.row_count, 1));
-    EXPECT_EQ(static_cast<int>(s.headers.size()), s.column_count + 1);
-    if (st.labels() == texts{"HEIGHT", "N", "RATIO"}) {
-      EXPECT_EQ(done, 0);  // refused before the sheet was replaced
-      EXPECT_EQ(st.column(1), (floats{172.5f, 160, 99, 181.25f}));
-    } else {
-      // Replaced: the rows read before memory ran out, all selected.
-      floats want{1, 3, 5};
-      want.resize(static_cast<size_t>(s.row_count));
-      EXPECT_EQ(st.column(1), want);
-      for (float flag : st.column(0)) EXPECT_EQ(flag, 1.0f);
+    int done = 0;
+    bool thrown = false;
+    try {
+      done = data(st, path("in.dat"));
+    } catch (const std::bad_alloc&) {
+      thrown = true;
     }
-    if (done && s.row_count == 3) break;
+    container_fail_allocation(0);
+    EXPECT_TRUE(st.sheet.consistent());
+    if (done) {
+      EXPECT_EQ(st.labels(), (texts{"A", "B"}));
+      EXPECT_EQ(st.column(1), (floats{1, 3, 5}));
+      break;
+    }
+    EXPECT_TRUE(thrown || st.error_flag == ERR_HEAP + 1) << st.script.cmd;
+    EXPECT_EQ(st.labels(), (texts{"HEIGHT", "N", "RATIO"}));
+    EXPECT_EQ(st.column(1), (floats{172.5f, 160, 99, 181.25f}));
+    EXPECT_EQ(st.column(0), (floats{1, 1, 0, 1}));
     ASSERT_LT(nth, 30);
   }
 }

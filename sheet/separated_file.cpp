@@ -186,6 +186,7 @@ int load_separated(quorbian_state& st, const std::string& name, char separator) 
   if (!matrix.set_size(0, static_cast<int>(columns) + 1)) return report_error(st, ERR_HEAP, "");
   const float missing = std::numeric_limits<float>::quiet_NaN();
   while (records.next(fields)) {
+    st.check_interrupt_every(records.line());
     if (fields.empty()) continue;  // an empty line
     if (fields.size() != columns)
       return report_error(st, ERR_BAD_DATA_FORMAT,
@@ -326,6 +327,7 @@ int save_separated(quorbian_state& st, const std::string& name, char separator) 
   bool warned = false;
   char number[400];
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!saving_row(st, r, warned)) continue;
     for (int c = 1; c <= sheet.column_count; ++c) {
       if (c > 1) out += separator;

@@ -50,6 +50,7 @@ int apply_condition(quorbian_state& st, bool narrowing) {
   data_sheet& sheet = st.sheet;
   int total = 0;
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (sheet.row_valid(r) != narrowing) {
       if (sheet.row_valid(r)) ++total;
       continue;
@@ -169,6 +170,7 @@ int list_command(quorbian_state& st, std::string_view rest) {
     out_print(st, "%s", format_label(sheet.headers[static_cast<size_t>(c)]).c_str());
   out_print(st, "\n");
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     sheet.current_row = r;
     bool selected = row_selected(st);
     if (st.error_flag) return 0;  // the condition failed on this row: stop here
@@ -227,11 +229,18 @@ int new_command(quorbian_state& st, std::string_view rest) {
     draw_screen(st);
     return report_error(st, ERR_HEAP, new_column_failure);
   }
-  // Format first, so that a label up to the new width is accepted.
+  // Format first, so that a label up to the new width is accepted. Memory
+  // running out in either takes the new column away again (which needs no
+  // memory), so the sheet is as it was before the command.
   int done = 1;
-  std::string column = column_name(index);
-  if (words.size() == 4) done = format_command(st, " " + column + " " + words[2] + " " + words[3]);
-  if (words.size() >= 2 && !st.error_flag) done = label_command(st, " " + column + " " + words[1]);
+  try {
+    std::string column = column_name(index);
+    if (words.size() == 4) done = format_command(st, " " + column + " " + words[2] + " " + words[3]);
+    if (words.size() >= 2 && !st.error_flag) done = label_command(st, " " + column + " " + words[1]);
+  } catch (const std::bad_alloc&) {
+    sheet.take_back_column(index);
+    throw;
+  }
   return done && !st.error_flag;
 }
 
@@ -310,7 +319,9 @@ int copy_command(quorbian_state& st, std::string_view rest) {
     for (int r = 0; r < rows; ++r) {
       float value = block[static_cast<size_t>(c) * rows + r];
       sheet.cell(static_cast<int>(ntr) - 1 + r, to_col) = value;
-      int length = static_cast<int>(format_value(h, value).size());
+      // As format_value prints it, measured without allocating: nothing may
+      // fail once the first cell has been written.
+      int length = std::snprintf(nullptr, 0, "%*.*f ", h.width(), h.decimals(), static_cast<double>(value));
       if (length > h.width() + 1) {
         set_column_format(h, length, h.decimals());
         out_print(st, "\nC%d width widened to %d\n", to_col, length);
@@ -339,7 +350,8 @@ int sort_command(quorbian_state& st, std::string_view rest) {
   }
   int column = 0;
   if (!column_word(st, word, column)) return report_error(st, ERR_NOT_A_COLUMN, word);
-  if (!sheet.sort_rows(column, descending)) return report_error(st, ERR_HEAP, "");
+  auto look_for_interrupt = [](void* c) { static_cast<quorbian_state*>(c)->check_interrupt(); };
+  if (!sheet.sort_rows(column, descending, look_for_interrupt, &st)) return report_error(st, ERR_HEAP, "");
   out_print(st, "\nSorted into %sscending order using C%d (%s)\n", descending ? "de" : "a", column,
             sheet.headers[static_cast<size_t>(column)].label.c_str());
   return 1;
@@ -413,7 +425,9 @@ int format_command(quorbian_state& st, std::string_view rest) {
     return 1;
   }
   if (index > 0) {
+    const double fits = surely_fits_below(w, d);
     for (int r = 0; r < sheet.row_count; ++r) {
+      if (std::fabs(static_cast<double>(sheet.cell(r, index))) < fits) continue;
       std::string text = format_text("%-*.*f", w, d, static_cast<double>(sheet.cell(r, index)));
       if (static_cast<int>(text.size()) > w)
         return report_error(st, ERR_BAD_VALUE,

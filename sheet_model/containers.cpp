@@ -320,7 +320,7 @@ int rv2d::del_col(int c) {
   return 1;
 }
 
-int rv2d::sort_rows(int column, bool descending) {
+int rv2d::sort_rows(int column, bool descending, void (*tick)(void*), void* context) {
   if (column < 0 || column >= ncols_) {
     container_message("Bad column value in sort_rows()");
     return 0;
@@ -338,7 +338,16 @@ int rv2d::sort_rows(int column, bool descending) {
     container_message("Out of memory in sort_rows()");
     return 0;
   }
-  for (int r = 0; r < nrows_; ++r) keys[static_cast<size_t>(r)] = {row(r)[column], r};
+  // The tick comes every 65536 rows read or moved; the sort of the keys
+  // between, a tenth of a second for a million rows, goes without (a look
+  // in its comparisons would cost it a tenth of its time).
+  auto step = [&](unsigned count) {
+    if (tick && (count & 0xFFFF) == 0) tick(context);
+  };
+  for (int r = 0; r < nrows_; ++r) {
+    step(static_cast<unsigned>(r));
+    keys[static_cast<size_t>(r)] = {row(r)[column], r};
+  }
   // For numbers this is the sign of the single-precision difference
   // (first - second); NaN is put above every number so that the order is
   // a strict weak ordering whatever the cells hold.
@@ -356,11 +365,13 @@ int rv2d::sort_rows(int column, bool descending) {
     std::sort(first, last, below);
 
   const size_t bytes = sizeof(float) * static_cast<size_t>(ncols_);
+  unsigned moved = 0;
   for (int start = 0; start < nrows_; ++start) {
     if (keys[static_cast<size_t>(start)].from < 0 || keys[static_cast<size_t>(start)].from == start) continue;
     std::memcpy(spare.get(), row(start), bytes);
     int to = start;
     for (;;) {
+      step(++moved);
       int from = keys[static_cast<size_t>(to)].from;
       keys[static_cast<size_t>(to)].from = -1;
       if (from == start) {

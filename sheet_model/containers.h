@@ -165,7 +165,10 @@ class rv2d {
   /// (not stable). A NaN key counts as larger than any number. Returns 1, or
   /// 0 after "Bad column value in sort_rows()" or, when there is no room for
   /// the sort's keys, "Out of memory in sort_rows()" (order unchanged).
-  int sort_rows(int column, bool descending);
+  /// `tick`, when given, is called with `context` every 65536 rows read or
+  /// moved, so that a long sort can look for Ctrl-C; it must not change the
+  /// matrix.
+  int sort_rows(int column, bool descending, void (*tick)(void*) = nullptr, void* context = nullptr);
 
  private:
   void release();

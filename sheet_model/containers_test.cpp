@@ -279,6 +279,17 @@ TEST(Rv2d, SortRowsHandlesManyEqualKeys) {
   EXPECT_EQ(sum, 999.0f * 1000 / 2);
 }
 
+// The tick of a long sort: every 65536 rows read and every 65536 moved.
+TEST(Rv2d, SortRowsTicksAsItReadsAndMovesRows) {
+  const int rows = 200000;
+  rv2d m(rows, 1);
+  for (int r = 0; r < rows; ++r) m[r][0] = static_cast<float>(rows - r);  // every row moves
+  int ticks = 0;
+  ASSERT_EQ(m.sort_rows(0, false, [](void* c) { ++*static_cast<int*>(c); }, &ticks), 1);
+  EXPECT_EQ(ticks, 4 + 3);  // reads 0, 65536, 131072, 196608; moves 65536, 131072, 196608
+  for (int r = 0; r < rows; ++r) ASSERT_EQ(m[r][0], static_cast<float>(r + 1));
+}
+
 TEST(Rv2d, ProductAndCopy) {
   container_messages msgs;
   rv2d a, b, p;

@@ -154,15 +154,16 @@ std::string data_sheet::format_value(int index, float value) const {
   return ::format_value(header(index), value);
 }
 
+double surely_fits_below(int width, int decimals) {
+  const int whole_digits = width - 1 - (decimals > 0 ? decimals + 1 : 0);
+  return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
+}
+
 void data_sheet::fit_column_width(session& s, int column) {
   if (column < 1 || column > column_count) return;
   column_header& h = headers[static_cast<size_t>(column)];
-  // Values below `fits` in size print within the width, a sign and a
-  // carry into another digit included; only the others are measured.
-  auto fitting = [&] {
-    int whole_digits = h.width() - 1 - (h.decimals() > 0 ? h.decimals() + 1 : 0);
-    return whole_digits < 1 ? 0.0 : std::pow(10.0, std::min(whole_digits, 30)) - 1;
-  };
+  // Only values that may not fit are measured.
+  auto fitting = [&] { return surely_fits_below(h.width(), h.decimals()); };
   double fits = fitting();
   for (int r = 0; r < row_count; ++r) {
     if (!row_valid(r)) continue;
@@ -214,6 +215,13 @@ int data_sheet::delete_column(int c) {
   return 1;
 }
 
+void data_sheet::take_back_column(int c) {
+  if (c < 1 || c > column_count) return;
+  matrix.del_col(c);
+  headers.erase(headers.begin() + c);
+  --column_count;
+}
+
 int data_sheet::insert_row(int r) {
   if (r < 0 || r > row_count) return 0;
   if (row_count == 0) {
@@ -248,14 +256,20 @@ int data_sheet::clear() {
   return 1;
 }
 
-int data_sheet::sort_rows(int column, bool descending) {
+int data_sheet::sort_rows(int column, bool descending, void (*tick)(void*), void* context) {
   if (column < 1 || column > column_count) return 0;
   if (row_count == 0) return 1;
-  return matrix.sort_rows(column, descending);
+  return matrix.sort_rows(column, descending, tick, context);
 }
 
 void data_sheet::select_all_rows() {
   for (int r = 0; r < row_count; ++r) cell(r, 0) = 1.0f;
+}
+
+bool data_sheet::consistent() const {
+  return row_count >= 0 && column_count >= 0 && matrix.nrows() == std::max(row_count, 1) &&
+         matrix.ncols() == column_count + 1 && headers.size() == static_cast<size_t>(column_count) + 1 &&
+         current_row >= 0 && current_row < matrix.nrows();
 }
 
 static void print_container_message(void* context, const char* text) {

@@ -63,6 +63,10 @@ std::string format_label(const column_header& header);
 /// digits; only a value close to a power of ten, where rounding may carry
 /// into another digit, and a value that is not finite are printed to count.
 int printed_length(float value, int decimals);
+/// A magnitude below which every value prints within `width` characters
+/// with `decimals` places, a sign and a carry into another digit included
+/// (0 when none is sure to), so that only larger values need printing.
+double surely_fits_below(int width, int decimals);
 
 class data_sheet {
  public:
@@ -139,6 +143,9 @@ class data_sheet {
   /// Removes column c (1..column_count). With the last column gone the
   /// sheet has no rows either.
   int delete_column(int c);
+  /// Undoes insert_column(c): the column and its header go and the rows
+  /// stay, whatever is left. Needs no memory.
+  void take_back_column(int c);
   /// Inserts a selected row of zeros before data row r (0..row_count).
   int insert_row(int r);
   /// Removes data row r (0..row_count - 1).
@@ -147,10 +154,15 @@ class data_sheet {
   /// Returns 1, or 0 when even that could not be allocated.
   int clear();
   /// Sorts the data rows on a column (1..column_count), each row keeping its
-  /// flag and cells.
-  int sort_rows(int column, bool descending);
+  /// flag and cells. `tick` and `context` as for rv2d::sort_rows.
+  int sort_rows(int column, bool descending, void (*tick)(void*) = nullptr, void* context = nullptr);
   /// Sets every data row's flag to 1.0 (selected).
   void select_all_rows();
+
+  /// True when the parts agree: the matrix holds max(row_count, 1) rows of
+  /// column_count + 1 cells, there are column_count + 1 headers and
+  /// current_row is a row of the matrix.
+  bool consistent() const;
 };
 
 /// Routes container failure messages to the session's command window

@@ -1,6 +1,9 @@
 #include "shell/command_table.h"
 
+#include <array>
+#include <cassert>
 #include <cctype>
+#include <new>
 #include <string>
 
 #include "expr/expr_commands.h"
@@ -87,11 +90,66 @@ const command_entry* find_command(std::string_view line, size_t& word_end) {
   return nullptr;
 }
 
+namespace {
+
+const char* const cannot_complete = " - cannot complete this operation";
+
+// What statistics commands change as they report, besides the columns: the
+// variables' values, the results counter and the last Basics' totals. The
+// guard takes them before every command and puts them back after one that
+// ran out of memory. Plain values: taking them costs no allocation.
+struct recorded_values {
+  std::array<float, variable_count> variables;
+  double xtotal, xmean, xnumber;
+  int result_counter, current_row;
+
+  explicit recorded_values(const quorbian_state& st)
+      : variables(st.sheet.variable_values),
+        xtotal(st.sheet.xtotal),
+        xmean(st.sheet.xmean),
+        xnumber(st.sheet.xnumber),
+        result_counter(st.result_counter),
+        current_row(st.sheet.current_row) {}
+
+  void restore(quorbian_state& st) const {
+    st.sheet.variable_values = variables;
+    st.sheet.xtotal = xtotal;
+    st.sheet.xmean = xmean;
+    st.sheet.xnumber = xnumber;
+    st.result_counter = result_counter;
+    st.sheet.current_row = current_row;
+  }
+};
+
+// Runs a step of the prompt loop; an allocation that fails inside it ends the
+// step with error 9. True when the step ran to its end.
+template <class Step>
+bool guarded(quorbian_state& st, Step step) {
+  try {
+    step();
+    return true;
+  } catch (const std::bad_alloc&) {
+    report_error(st, ERR_HEAP, cannot_complete);
+    return false;
+  }
+}
+
+}  // namespace
+
+int run_command(quorbian_state& st, command_handler handler, std::string_view rest) {
+  const recorded_values before(st);
+  int result = 0;
+  if (guarded(st, [&] { result = handler(st, rest); })) return result;
+  before.restore(st);
+  assert(st.sheet.consistent());
+  return 0;
+}
+
 int dispatch_command(quorbian_state& st, std::string_view line) {
   size_t word_end = 0;
   const command_entry* e = find_command(line, word_end);
   if (e) {
-    e->handler(st, line.substr(word_end));
+    run_command(st, e->handler, line.substr(word_end));
     return 1;
   }
   if (word_end == line.size()) return 0;
@@ -119,8 +177,8 @@ void after_command(quorbian_state& st) {
 void run_prompt_loop(quorbian_state& st) {
   std::string line;
   for (;;) {
-    read_command_line(st, line);
+    if (!guarded(st, [&] { read_command_line(st, line); })) line.clear();
     dispatch_command(st, line);
-    after_command(st);
+    guarded(st, [&] { after_command(st); });
   }
 }

@@ -153,26 +153,36 @@ shell_streams::~shell_streams() {
 
 // ---------------------------------------------------------------- printing
 
-void shell_streams::show(window& w, line_target target, const std::string& text) {
+// Nothing here takes memory from the heap: a message about memory running out
+// must still be shown.
+void shell_streams::show(window& w, line_target target, std::string_view text) {
   if (con_.line_mode()) {
-    std::string shown;
+    char shown[512];  // written out whenever it is full
+    size_t n = 0;
+    auto put = [&](char c) {
+      if (n == sizeof shown) {
+        con_.write_text(std::string_view(shown, n));
+        n = 0;
+      }
+      shown[n++] = c;
+    };
     if (line_last_ != target && line_column_ != 0) {
-      shown += '\n';
+      put('\n');
       line_column_ = 0;
     }
     for (char c : text) {
       if (c == '\n' || c == '\r') {
-        shown += '\n';
+        put('\n');
         line_column_ = 0;
         w.column = 0;
       } else if (is_shown(c)) {
-        shown += c;
+        put(c);
         ++line_column_;
         if (w.column < window_width) ++w.column;
       }
     }
     line_last_ = target;
-    con_.write_text(shown);
+    con_.write_text(std::string_view(shown, n));
     return;
   }
   for (char c : text) {
@@ -187,10 +197,10 @@ void shell_streams::show(window& w, line_target target, const std::string& text)
   con_.refresh();
 }
 
-void shell_streams::out_text(const std::string& text) {
+void shell_streams::out_text(std::string_view text) {
   if (output_) {
     broken_pipe_ignored guard(printer_);
-    bool failed = std::fputs(text.c_str(), output_) == EOF;
+    bool failed = std::fwrite(text.data(), 1, text.size(), output_) != text.size();
     failed = std::fflush(output_) != 0 || failed || std::ferror(output_);
     if (failed) {
       std::clearerr(output_);
@@ -200,7 +210,7 @@ void shell_streams::out_text(const std::string& text) {
   show(out_window_, line_target::out, text);
 }
 
-void shell_streams::cmd_text(const std::string& text) {
+void shell_streams::cmd_text(std::string_view text) {
   if (con_.line_mode()) {
     if (line_column_ != 0) {
       con_.write_text("\n");
@@ -252,10 +262,14 @@ int shell_streams::wait_key() {
 }
 
 void shell_streams::check_interrupt() {
-  if (!take_interrupt()) return;
+  if (!take_interrupt()) {
+    con_.show_pending();
+    return;
+  }
   st_.interrupt_pending = 1;
   interrupted_ = true;
   cmd_print(st_, "\n%s\n", interrupt_notice);
+  con_.flush();
 }
 
 void shell_streams::report_cut_line(size_t limit) {
@@ -264,11 +278,17 @@ void shell_streams::report_cut_line(size_t limit) {
 
 bool shell_streams::read_line(std::string& line) {
   line.clear();
-  if (!input_is_keyboard() || con_.line_mode()) check_interrupt();
-  bool got = input_is_keyboard() ? read_keyboard_line(line) : read_file_line(line);
+  con_.flush();   // the prompt, and everything printed before it, is out before the wait
+  const bool from_file = !input_is_keyboard();
+  if (from_file || con_.line_mode()) check_interrupt();
+  bool got = from_file ? read_file_line(line) : read_keyboard_line(line);
   if (!got) return false;
   log_line(line);
   line = substitute(line);
+  // In plain lines a command file's line is shown after the prompt it
+  // answers, as a typed one would be, so that a transcript reads like the
+  // screen; the framed screen shows only prompts and results.
+  if (from_file && con_.line_mode()) show(cmd_window_, line_target::cmd, line);
   return true;
 }
 

@@ -32,8 +32,8 @@ class shell_streams : public session_io {
   shell_streams& operator=(const shell_streams&) = delete;
 
   // session_io
-  void out_text(const std::string& text) override;
-  void cmd_text(const std::string& text) override;
+  void out_text(std::string_view text) override;
+  void cmd_text(std::string_view text) override;
   bool read_line(std::string& line) override;
   bool read_data_line(std::string& line, size_t limit, bool& cut) override;
   int wait_key() override;
@@ -60,7 +60,9 @@ class shell_streams : public session_io {
   void interrupt_pause();
   void error_step();
   /// Takes a Ctrl-C that arrived since the last look: sets interrupt_pending
-  /// and prints the notice.
+  /// and prints the notice, which is shown at once. Without one, shows what
+  /// has been printed and is still waiting (at most every few milliseconds
+  /// on a screen), so a long command's messages appear as it runs.
   void check_interrupt();
 
   /// Ends the program as Quit does: closes the files, gives the terminal
@@ -90,7 +92,7 @@ class shell_streams : public session_io {
   };
   enum class line_target { none, out, cmd };
 
-  void show(window& w, line_target target, const std::string& text);
+  void show(window& w, line_target target, std::string_view text);
   bool read_keyboard_line(std::string& line);
   bool read_file_line(std::string& line);
   void notice_interrupt_keeping_prompt();

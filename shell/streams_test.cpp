@@ -481,3 +481,43 @@ TEST_F(shell_fixture, GraphProgramGetsTheFileNameAsOneArgument) {
   EXPECT_EQ("Completed QUORPLOT my graph;rm -r .", trimmed(row(22)));
   EXPECT_EQ("< QUORBIAN >", con.screen.text(19, 33, 12));
 }
+
+// In plain lines each line a command file gives (a command, an answer to a
+// prompt) follows the prompt it answers, with its parameters in place, as a
+// typed line would; comments are not shown. Keyboard lines are shown as
+// before. The framed screen shows only prompts and results.
+TEST(LineModeTranscript, CommandFileLinesFollowTheirPrompts) {
+  const auto dir = std::filesystem::temp_directory_path() / ("quor-transcript-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string job = (dir / "job.cmd").string();
+  std::ofstream(job) << "; a comment\nEcho %1\nOutput\n" << (dir / "out.txt").string() << "\nOutput CLOSE\n";
+
+  quorbian_state st;
+  test_line_console con;
+  shell_streams streams{st, con};
+  st.io = &streams;
+  st.streams = &streams;
+  streams.end_routine = [](int status) { throw program_ended{status}; };
+  con.lines = {"Echo typed"};
+  ASSERT_EQ(1, streams.input(job + " hello"));
+  try {
+    run_prompt_loop(st);
+  } catch (const program_ended&) {
+  }
+  const std::string want = "Select command -  Echo hello\n hello\n"
+                           "Select command -  Output\nEnter name of file to write output to:\n" +
+                           (dir / "out.txt").string() + "\n";
+  EXPECT_EQ(0u, con.out.find(want)) << con.out;
+  EXPECT_NE(std::string::npos, con.out.find("Select command -  Output CLOSE\n")) << con.out;
+  EXPECT_NE(std::string::npos, con.out.find("Select command -  Echo typed\n typed\n")) << con.out;
+  EXPECT_EQ(std::string::npos, con.out.find("comment")) << con.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST_F(shell_fixture, CommandFileLinesAreNotShownOnTheFramedScreen) {
+  write("job.cmd", "Echo from the file\n");
+  ASSERT_EQ(1, streams.input(path("job.cmd")));
+  std::string line;
+  ASSERT_TRUE(read_line(st, line));
+  for (int r = 20; r <= 23; ++r) EXPECT_EQ(std::string::npos, row(r).find("Echo")) << row(r);
+}

@@ -43,6 +43,7 @@ bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups
     }
   }
   for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
+    st.check_interrupt_every(sheet.current_row);
     if (!row_selected(st)) continue;
     const uint32_t in = group_membership(groups);
     if (memberships) (*memberships)[static_cast<size_t>(sheet.current_row)] = in | selected_row;

@@ -105,12 +105,15 @@ bool gather(quorbian_state& st, int column, std::vector<float>& values, rank_tab
   } catch (const std::bad_alloc&) {
     return report_error(st, ERR_HEAP, "");
   }
-  for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
+  // current_row is left on a data row (never one past the last).
+  for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
+    sheet.current_row = r;
     if (!row_selected(st)) continue;
-    if (!usable_value(st, sheet.current_row, column)) return false;
-    const float value = sheet.cell(sheet.current_row, column);
+    if (!usable_value(st, r, column)) return false;
+    const float value = sheet.cell(r, column);
     values.push_back(value);
-    if (ranked && !table.add(value, sheet.current_row, 0)) {
+    if (ranked && !table.add(value, r, 0)) {
       report_error(st, ERR_HEAP, " - cannot rank values");
       ranked = false;
     }

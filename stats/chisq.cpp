@@ -110,6 +110,7 @@ bool ask_condition(quorbian_state& st, const std::string& prompt, condition& c) 
     c.text = line.substr(0, command_word_limit);
     if (c.text.back() != '\n') c.text += '\n';  // cut short: the listing needs its line end
     if (c.compiled->compile(line)) return true;  // otherwise the evaluator has reported why
+    if (st.error_flag == ERR_HEAP + 1) return false;  // not the line's fault: asking again cannot help
   }
 }
 
@@ -146,6 +147,7 @@ void count_rows(quorbian_state& st, rv2d& t, const std::vector<condition>& col_c
   std::vector<char> in_column(size_t(cols), 0);
   data_sheet& sheet = st.sheet;
   for (int row = 0; row < sheet.row_count; ++row) {
+    st.check_interrupt_every(row);
     if (!sheet.row_valid(row)) continue;
     sheet.current_row = row;
     bool columns_asked = false;

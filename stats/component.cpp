@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <string>
 
 #include "expr/quorbian_state.h"
@@ -63,7 +64,7 @@ float read_limit(quorbian_state& st) {
 /// Stores the included components as new columns after the last one, each
 /// made by New, Format and Label as a user would. Returns the number made;
 /// `failed` is set when one could not be made (both errors reported).
-int store_components(quorbian_state& st, const component_analysis& pca, float limit, bool& failed) {
+int add_components(quorbian_state& st, const component_analysis& pca, float limit, bool& failed) {
   data_sheet& sheet = st.sheet;
   const int first = sheet.column_count + 1;
   int made = 0;
@@ -84,6 +85,19 @@ int store_components(quorbian_state& st, const component_analysis& pca, float li
     ++made;
   }
   return made;
+}
+
+/// As add_components; memory running out otherwise (std::bad_alloc, from a
+/// text or a command it runs) takes the columns made away again.
+int store_components(quorbian_state& st, const component_analysis& pca, float limit, bool& failed) {
+  data_sheet& sheet = st.sheet;
+  const int first = sheet.column_count + 1;
+  try {
+    return add_components(st, pca, limit, failed);
+  } catch (const std::bad_alloc&) {
+    while (sheet.column_count >= first) sheet.take_back_column(sheet.column_count);
+    throw;
+  }
 }
 
 }  // namespace

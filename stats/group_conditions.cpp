@@ -96,6 +96,7 @@ bool rank_two_groups(quorbian_state& st, int column, rank_table& table, group_co
   data_sheet& sheet = st.sheet;
   counts[0] = counts[1] = 0;
   for (int row = 0; row < sheet.row_count; ++row) {
+    st.check_interrupt_every(row);
     if (!sheet.row_valid(row)) continue;
     sheet.current_row = row;
     const bool in[2] = {expr_true(groups[0].condition->evaluate()), expr_true(groups[1].condition->evaluate())};

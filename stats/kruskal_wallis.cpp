@@ -23,6 +23,7 @@ bool gather(quorbian_state& st, int column, std::vector<group_condition>& groups
   };
   if (!table.create(sheet.row_count, static_cast<int>(groups.size()))) return short_of_memory();
   for (sheet.current_row = 0; sheet.current_row < sheet.row_count; ++sheet.current_row) {
+    st.check_interrupt_every(sheet.current_row);
     if (!sheet.row_valid(sheet.current_row)) continue;
     const uint32_t in = group_membership(groups);
     if (in == 0) continue;

@@ -109,6 +109,7 @@ float sum_over_rows(quorbian_state& st, const sheet_expression& objective) {
   }
   compensated_sum sum;
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
     sum += objective.evaluate();
@@ -153,12 +154,22 @@ int minimise_command(quorbian_state& st, std::string_view rest) {
   // fitted to.
   if (!usable_rows(st, columns_read(objective))) return 0;
 
+  // The search moves the variables; memory running out during it puts them
+  // back, as a command that runs out of memory leaves the worksheet as it was.
+  std::vector<float> starting(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) starting[size_t(i)] = *parameters[i];
   cmd_print(st, "Performing iteration - please wait...\n");
   float minimum = 0;
   const int iterations =
       POWELL(st, [&] { return sum_over_rows(st, objective); }, parameters.get(), n, powell_tolerance, minimum);
+  if (st.error_flag == ERR_HEAP + 1)
+    for (int i = 0; i < n; ++i) *parameters[i] = starting[size_t(i)];
   if (iterations == 0 || st.error_flag) return 0;
 
+  // Made before a cell is written: nothing below may run out of memory then.
+  const std::string report = format_text("\n%s%s\n - function minimised after %d iterations.\nFinal value: %g\n\n",
+                                         sheet.row_count > 0 ? "Sigma: " : "", objective_text.c_str(), iterations,
+                                         double(minimum));
   if (request.predict_column != 0) {
     for (int r = 0; r < sheet.row_count; ++r) {
       if (!sheet.row_valid(r)) continue;
@@ -169,9 +180,7 @@ int minimise_command(quorbian_state& st, std::string_view rest) {
     sheet.fit_column_width(st, request.predict_column);
   }
 
-  out_print_long(st, format_text("\n%s%s\n - function minimised after %d iterations.\nFinal value: %g\n\n",
-                                 sheet.row_count > 0 ? "Sigma: " : "", objective_text.c_str(), iterations,
-                                 double(minimum)));
+  out_print_long(st, report);
   for (int i = 0; i < n; ++i) out_print(st, "%-13s = %g\n", request.names[size_t(i)].c_str(), double(*parameters[i]));
   if (request.predict_column != 0)
     out_print(st, "\nPredicted values entered into C%d (%s)\n", request.predict_column,

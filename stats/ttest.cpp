@@ -152,6 +152,7 @@ int unpaired_test(quorbian_state& st, const std::vector<std::string>& words) {
   }
 
   for (int r = 0; r < sheet.row_count; ++r) {
+    st.check_interrupt_every(r);
     if (!sheet.row_valid(r)) continue;
     sheet.current_row = r;
     const bool in[2] = {expr_true(groups[0].condition->evaluate()), expr_true(groups[1].condition->evaluate())};

@@ -26,7 +26,8 @@ struct ranked {
 };
 
 /// The counts, rank sums and tie correction of a sorted table. Throws
-/// std::bad_alloc when memory is short.
+/// std::bad_alloc when memory is short (the command then ends with error 9,
+/// as every command that runs out of memory does).
 ranked summarise(const rank_table& table) {
   std::vector<int> tie_sizes(static_cast<size_t>(table.count / 2 + 1));
   ranked r;
@@ -116,12 +117,7 @@ int wilcoxon_command(quorbian_state& st, std::string_view rest) {
   if (signed_test) words.erase(words.begin());
   if (!column_to_test(st, words, column)) return 0;
 
-  const char* const no_memory = " - cannot complete this operation";
   rank_table table;
-  if (!table.create(2 * sheet.row_count, 2)) return report_error(st, ERR_HEAP, no_memory);
-  try {
-    return signed_test ? signed_rank_test(st, column, table) : two_group_test(st, column, table);
-  } catch (const std::bad_alloc&) {  // the list of tie sizes
-    return report_error(st, ERR_HEAP, no_memory);
-  }
+  if (!table.create(2 * sheet.row_count, 2)) return report_error(st, ERR_HEAP, " - cannot complete this operation");
+  return signed_test ? signed_rank_test(st, column, table) : two_group_test(st, column, table);
 }

@@ -1,5 +1,5 @@
 Data @DATA@
-Multiple regression WEIGHT
+Multiple WEIGHT
 3
 HEIGHT
 AGE

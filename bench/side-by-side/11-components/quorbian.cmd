@@ -1,5 +1,5 @@
 Data @DATA@
-Component analysis 4
+Component 4
 HEIGHT
 WEIGHT
 AGE

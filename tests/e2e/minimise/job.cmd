@@ -16,6 +16,8 @@
 ; values; with b2 itself the first step along it overflows and the search
 ; stops with the maths error. NONE with a predicted-values column stores the
 ; function's values; wrong answers to the prompts are refused.
+Derive V1 -1.2
+Derive V2 1
 Minimise (1-V1)POW 2 + 100*(V2-V1 POW 2)POW 2
 N
 V1 V2
