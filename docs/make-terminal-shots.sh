@@ -7,28 +7,10 @@
 # taken by ImageMagick's import.
 # Usage (from the repository, after a build): sh docs/make-terminal-shots.sh
 set -eu
-root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install-deps.sh" xvfb xterm xdotool imagemagick fonts-dejavu-core
-bin="$root/build/bin"
-[ -x "$bin/quorbian" ] && [ -x "$bin/quorplot" ] || { echo "build first: make build" >&2; exit 1; }
-out="$root/docs/terminal"
-mkdir -p "$out"
-work=$(mktemp -d)
-xvfb=""
-cleanup() {
-  [ -n "$xvfb" ] && kill "$xvfb" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
-
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3> display.txt 2> xvfb.log &
-xvfb=$!
-i=0
-while [ ! -s display.txt ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
-export DISPLAY=":$(head -n 1 display.txt)"
+shots=terminal
+. "$(dirname "$0")/start-x.sh"
 export LANG=C.UTF-8
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER FG_DISPLAY LC_ALL
+unset LC_ALL
 
 cat > people.dat <<'DATA'
 AGE    WEIGHT
